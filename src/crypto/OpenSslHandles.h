@@ -1,0 +1,34 @@
+// Owning holders for OpenSSL objects: every object is freed on every path.
+#pragma once
+
+#include <openssl/bio.h>
+#include <openssl/evp.h>
+#include <openssl/pkcs7.h>
+#include <openssl/x509.h>
+
+#include <memory>
+
+namespace crypto {
+
+template <typename T, void (*Free)(T*)>
+struct OpenSslDeleter {
+    void operator()(T* p) const noexcept { Free(p); }
+};
+
+template <typename T, void (*Free)(T*)>
+using OpenSslPtr = std::unique_ptr<T, OpenSslDeleter<T, Free>>;
+
+inline void FreeBio(BIO* b) { BIO_free_all(b); }
+inline void FreeX509Stack(STACK_OF(X509) * s) { sk_X509_pop_free(s, X509_free); }
+
+using PkeyPtr = OpenSslPtr<EVP_PKEY, EVP_PKEY_free>;
+using PkeyCtxPtr = OpenSslPtr<EVP_PKEY_CTX, EVP_PKEY_CTX_free>;
+using MdCtxPtr = OpenSslPtr<EVP_MD_CTX, EVP_MD_CTX_free>;
+using BioPtr = OpenSslPtr<BIO, FreeBio>;
+using X509Ptr = OpenSslPtr<X509, X509_free>;
+using X509ReqPtr = OpenSslPtr<X509_REQ, X509_REQ_free>;
+using X509NamePtr = OpenSslPtr<X509_NAME, X509_NAME_free>;
+using X509StackPtr = OpenSslPtr<STACK_OF(X509), FreeX509Stack>;
+using Pkcs7Ptr = OpenSslPtr<PKCS7, PKCS7_free>;
+
+}  // namespace crypto
