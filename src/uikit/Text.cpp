@@ -1,0 +1,18 @@
+#include "uikit/Text.h"
+
+#include "text/Cp1252.h"
+
+namespace uikit {
+
+QString ToQt(std::string_view cp1252) {
+    const std::string utf8 = text::Cp1252ToUtf8(cp1252);
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+std::string FromQt(const QString& text) {
+    const QByteArray utf8 = text.toUtf8();
+    return text::Utf8ToCp1252(
+        std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+}
+
+}  // namespace uikit

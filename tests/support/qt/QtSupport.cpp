@@ -1,1 +1,0 @@
-// Test doubles for the user-interface kit live here.
