@@ -1,0 +1,116 @@
+#include "app/SelectFile.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <algorithm>
+
+#include "text/Cp1252.h"
+#include "uikit/Dialog.h"
+#include "uikit/FileDialogs.h"
+#include "uikit/Text.h"
+
+namespace app {
+
+namespace {
+
+// The folder of a path including its final separator ("" when there is none).
+QString FolderWithSeparator(const QString& path) {
+    const qsizetype slash =
+        std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QDir::separator()));
+    return slash < 0 ? QString() : path.left(slash + 1);
+}
+
+}  // namespace
+
+std::string_view FilterText(FileKind kind) {
+    switch (kind) {
+        case FileKind::kRequest:
+            return "Archivos de Requerimiento (*.req)|*.req|All Files (*.*)|*.*||"_w;
+        case FileKind::kCertificate:
+            return "Archivos de Certificado (*.cer)|*.cer|All Files (*.*)|*.*||"_w;
+        case FileKind::kPrivateKey:
+            return "Archivos de Clave Privada (*.key)|*.key|All Files (*.*)|*.*||"_w;
+        case FileKind::kRenewal:
+            return "Archivos de Renovación (*.ren)|*.ren|All Files (*.*)|*.*||"_w;
+        case FileKind::kEnvelope:
+            return "Archivos para Sellos Digitales (*.sdg)|*.sdg|All Files (*.*)|*.*||"_w;
+    }
+    return {};
+}
+
+std::string_view DefaultExtension(FileKind kind) {
+    switch (kind) {
+        case FileKind::kRequest:
+            return "req";
+        case FileKind::kCertificate:
+            return "cer";
+        case FileKind::kPrivateKey:
+            return "key";
+        case FileKind::kRenewal:
+            return "ren";
+        case FileKind::kEnvelope:
+            return "sdg";
+    }
+    return {};
+}
+
+QStringList NameFilters(std::string_view filterText) {
+    const QStringList parts = uikit::ToQt(filterText).split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString& description = parts[i];
+        QString pattern = parts[i + 1];
+        if (description.isEmpty() && pattern.isEmpty()) {
+            break;  // the closing "||"
+        }
+        if (pattern == QLatin1String("*.*")) {
+            // Every file: on this platform a name need not contain a dot.
+            pattern = QStringLiteral("*");
+        }
+        // The dialog takes its patterns from the filter's final parentheses.
+        QString label = description;
+        const QString shown = QLatin1Char('(') + parts[i + 1] + QLatin1Char(')');
+        if (label.endsWith(shown)) {
+            label.chop(shown.size());
+            label = label.trimmed();
+        }
+        filters << QStringLiteral("%1 (%2)").arg(label, pattern);
+    }
+    return filters;
+}
+
+bool SelectFile(uikit::Dialog& owner, bool open, std::string_view initialName, int editId,
+                FileKind kind, std::string_view baseName, NamingMode mode) {
+    uikit::FileDialogRequest request;
+    request.owner = &owner;
+    request.open = open;
+    if (open) {
+        request.startName = uikit::ToQt(initialName);
+    } else {
+        // A save dialog offers the base name, in the folder of the current path.
+        request.startName = FolderWithSeparator(uikit::ToQt(initialName)) + uikit::ToQt(baseName);
+    }
+    request.nameFilters = NameFilters(FilterText(kind));
+    request.defaultSuffix = uikit::ToQt(DefaultExtension(kind));
+
+    const std::optional<QString> chosen = uikit::CurrentFileDialogs().Choose(request);
+    if (!chosen.has_value()) {
+        return false;
+    }
+    auto* edit = owner.ControlAs<QLineEdit>(editId);
+    if (edit == nullptr) {
+        return false;
+    }
+    QString path = *chosen;
+    const bool namesFixed = mode == NamingMode::kFixedName && !open &&
+                            (kind == FileKind::kRequest || kind == FileKind::kRenewal);
+    if (namesFixed) {
+        path = FolderWithSeparator(path) + uikit::ToQt(baseName) +
+               (kind == FileKind::kRequest ? QStringLiteral(".req") : QStringLiteral(".ren"));
+    }
+    edit->setText(path);
+    owner.ReadControls();
+    return true;
+}
+
+}  // namespace app

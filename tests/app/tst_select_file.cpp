@@ -1,0 +1,155 @@
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "app/SelectFile.h"
+#include "support/qt/Fakes.h"
+#include "text/Cp1252.h"
+#include "uikit/Dialog.h"
+#include "uikit/Text.h"
+
+using app::FileKind;
+using app::NamingMode;
+using app::SelectFile;
+using testing_qt::FakeFileDialogs;
+
+namespace {
+
+// An owner with a read-only path field bound to a member, as the task dialogs have.
+class PathOwner : public uikit::Dialog {
+  public:
+    PathOwner() {
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(uikit::MakeEdit(
+            this, 1015, {.limit = 512, .letterCase = uikit::LetterCase::kLower, .readOnly = true}));
+        BindText(1015, path);
+        path = "/datos/previo.req";
+        WriteControls();
+    }
+    QString Field() const { return ControlAs<QLineEdit>(1015)->text(); }
+    std::string path;
+};
+
+}  // namespace
+
+class SelectFileTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void filtersAndExtensionsPerKind_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("extension");
+        QTest::newRow("request") << 1 << "Archivos de Requerimiento (*.req)"
+                                 << "req";
+        QTest::newRow("certificate") << 2 << "Archivos de Certificado (*.cer)"
+                                     << "cer";
+        QTest::newRow("key") << 3 << "Archivos de Clave Privada (*.key)"
+                             << "key";
+        QTest::newRow("renewal") << 4 << QString::fromUtf8("Archivos de Renovación (*.ren)")
+                                 << "ren";
+        QTest::newRow("envelope") << 5 << "Archivos para Sellos Digitales (*.sdg)"
+                                  << "sdg";
+    }
+    void filtersAndExtensionsPerKind() {
+        QFETCH(int, kind);
+        QFETCH(QString, first);
+        QFETCH(QString, extension);
+        FakeFileDialogs files;
+        PathOwner owner;
+        const auto fileKind = static_cast<FileKind>(kind);
+        QVERIFY(uikit::ToQt(app::FilterText(fileKind))
+                    .endsWith(QStringLiteral("|All Files (*.*)|*.*||")));
+        QVERIFY(!SelectFile(owner, true, "", 1015, fileKind, "", NamingMode::kFree));
+        QCOMPARE(files.requests.size(), std::size_t{1});
+        // Own pattern first; "All Files" second and matching names without a dot.
+        QCOMPARE(files.requests[0].nameFilters,
+                 (QStringList{first, QStringLiteral("All Files (*)")}));
+        QCOMPARE(files.requests[0].defaultSuffix, extension);
+    }
+
+    void fixedNameKeepsOnlyTheFolder() {
+        FakeFileDialogs files;
+        files.Choices({QStringLiteral("/tmp/Datos/x.txt")});
+        PathOwner owner;
+        QVERIFY(SelectFile(owner, false, "/datos/previo.req", 1015, FileKind::kRequest,
+                           "AAA010101AAA_2412011530", NamingMode::kFixedName));
+        QCOMPARE(owner.Field(), QStringLiteral("/tmp/Datos/AAA010101AAA_2412011530.req"));
+        QCOMPARE(owner.path, std::string("/tmp/Datos/AAA010101AAA_2412011530.req"));
+        // The save dialog started with the base name in the current path's folder.
+        QCOMPARE(files.requests[0].open, false);
+        QCOMPARE(files.requests[0].startName, QStringLiteral("/datos/AAA010101AAA_2412011530"));
+        QCOMPARE(files.requests[0].owner, &owner);
+
+        files.Choices({QString::fromUtf8("/tmp/Años/nombre.req")});
+        QVERIFY(
+            SelectFile(owner, false, "", 1015, FileKind::kRenewal, "BASE", NamingMode::kFixedName));
+        QCOMPARE(owner.path, std::string("/tmp/Años/BASE.ren"_w));
+    }
+
+    void otherCombinationsKeepTheTypedName_data() {
+        QTest::addColumn<bool>("open");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("envelope, save, free") << false << 5 << 2;
+        QTest::newRow("request, save, free") << false << 1 << 2;
+        QTest::newRow("key, save, fixed") << false << 3 << 1;
+        QTest::newRow("request, open, fixed") << true << 1 << 1;
+        QTest::newRow("certificate, open, free") << true << 2 << 2;
+    }
+    void otherCombinationsKeepTheTypedName() {
+        QFETCH(bool, open);
+        QFETCH(int, kind);
+        QFETCH(int, mode);
+        FakeFileDialogs files;
+        files.Choices({QStringLiteral("/tmp/Datos/Mi Sobre.txt")});
+        PathOwner owner;
+        QVERIFY(SelectFile(owner, open, "/tmp/inicio.cer", 1015, static_cast<FileKind>(kind),
+                           "BASE", static_cast<NamingMode>(mode)));
+        QCOMPARE(owner.path, std::string("/tmp/Datos/Mi Sobre.txt"));
+        QCOMPARE(owner.Field(), QStringLiteral("/tmp/Datos/Mi Sobre.txt"));
+        if (open) {
+            QCOMPARE(files.requests[0].startName, QStringLiteral("/tmp/inicio.cer"));
+        }
+    }
+
+    void cancelChangesNothing() {
+        FakeFileDialogs files;
+        files.Choices({std::nullopt});
+        PathOwner owner;
+        owner.ControlAs<QLineEdit>(1015)->setText(QStringLiteral("/en/pantalla.req"));
+        QVERIFY(!SelectFile(owner, false, "/datos/previo.req", 1015, FileKind::kRequest, "BASE",
+                            NamingMode::kFixedName));
+        QCOMPARE(owner.Field(), QStringLiteral("/en/pantalla.req"));
+        QCOMPARE(owner.path, std::string("/datos/previo.req"));  // members not refreshed
+    }
+
+    // The real dialog: a typed name in a save dialog, the default extension
+    // and the process's current directory.
+    void realDialogKeepsCurrentDirectory() {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString before = QDir::currentPath();
+        PathOwner owner;
+        QTimer::singleShot(0, &owner, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr) {
+                return;
+            }
+            dialog->setDirectory(folder.path());
+            QDir::setCurrent(folder.path());  // as a platform dialog may do
+            dialog->selectFile(QStringLiteral("sobre"));
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        QVERIFY(SelectFile(owner, false, "", 1015, FileKind::kEnvelope, "propuesto",
+                           NamingMode::kFree));
+        QCOMPARE(owner.Field(), folder.path() + QStringLiteral("/sobre.sdg"));
+        QCOMPARE(QDir::currentPath(), before);
+    }
+};
+
+QTEST_MAIN(SelectFileTest)
+#include "tst_select_file.moc"
