@@ -9,11 +9,13 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "crypto/KeyFormats.h"
 #include "crypto/OpenSslHandles.h"
 #include "crypto/Status.h"
 #include "crypto/SubjectData.h"
+#include "crypto/SubjectElements.h"
 
 namespace crypto {
 
@@ -97,7 +99,67 @@ public:
 
     // ---- Reading certificates, requests and keys --------------------------
 
+    // Decodes one certificate: DER when the first byte is 0x30, otherwise
+    // PEM text. Every output may be null. The subject and issuer receive,
+    // for each identifier of elementIds (at most six), the first entry of
+    // that identifier in the name; without identifiers, entry i receives the
+    // name's i-th entry. The validity times receive YYMMDDhhmmss of a
+    // UTCTime (12 characters), or the 14 digits YYYYMMDDhhmmss of a
+    // GeneralizedTime. The serial receives the serial number's content octets
+    // up to the first zero octet (at most 59). The public key is the
+    // certificate's RSA key. -45 when the bytes hold no certificate; -40
+    // when the key is not RSA; -43 for an unknown identifier.
+    CryptoStatus DecodeCertificate(std::string_view bytes, SubjectElements* subjectOut,
+                                   SubjectElements* issuerOut, std::string* notBeforeOut,
+                                   std::string* notAfterOut, std::string* serialOut,
+                                   PkeyPtr* publicKeyOut, std::span<const int> elementIds) const;
+
+    // Decodes a DER certificate request (-46 otherwise). The subject is read
+    // as for certificates; each attribute of attributeIds receives its first
+    // value's string content and the attribute's long name (without
+    // identifiers: the request's attributes in order).
+    CryptoStatus DecodeRequest(std::string_view bytes, SubjectElements* subjectOut,
+                               std::vector<SubjectElement>* attributesOut, PkeyPtr* publicKeyOut,
+                               std::span<const int> elementIds,
+                               std::span<const int> attributeIds) const;
+
+    // The profile of a certificate (see CertificateType), from its
+    // extensions as the library renders them. -82 when the subject has
+    // neither commonName, name nor organizationName; -45 when the bytes hold
+    // no certificate. typeOut is written only on success.
+    CryptoStatus DetermineCertificateType(std::string_view bytes, int& typeOut) const;
+
+    // Loads an RSA private key: a DER PKCS #8 encrypted key when the file
+    // begins with 0x30, a PEM key when it begins with "-". -56 when the
+    // file cannot be opened; -41 for a wrong password or anything that is
+    // not an RSA key file.
+    CryptoStatus LoadPrivateKey(const std::filesystem::path& path, std::string_view password,
+                                PkeyPtr& keyOut) const;
+
+    // LoadPrivateKey over the bytes of a key file.
+    CryptoStatus LoadPrivateKeyBytes(std::string_view bytes, std::string_view password,
+                                     PkeyPtr& keyOut) const;
+
+    // 0 when both keys have the same modulus and public exponent; -44 when
+    // they differ; -40 when either is absent.
+    static CryptoStatus KeysMatch(const EVP_PKEY* publicKey, const EVP_PKEY* privateKey);
+
     // ---- Signed packages --------------------------------------------------
+
+    // Signs the data file into a DER PKCS #7 signedData package with the
+    // content attached: SHA-1, the signer's certificate twice, the signed
+    // attributes contentType, signingTime (now, from the clock seam),
+    // messageDigest and the S/MIME capabilities des-ede3-cbc, rc2-cbc 128,
+    // rc2-cbc 64, des-cbc, rc2-cbc 40. The certificate must be DER. The
+    // output is replaced atomically; after any failure it is as it was.
+    // Statuses in step order: -40 data file missing or unreadable, -64 no
+    // output path, -55 certificate file cannot be opened, -45 not a DER
+    // certificate, the status of LoadPrivateKey, -44 key of another
+    // certificate, -43 signing failed, -49 package not written.
+    CryptoStatus SignFile(const std::filesystem::path& certificatePath,
+                          const std::filesystem::path& keyPath, std::string_view password,
+                          const std::filesystem::path& dataPath,
+                          const std::filesystem::path& outputPath) const;
 };
 
 }  // namespace crypto

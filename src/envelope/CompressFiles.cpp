@@ -1,0 +1,169 @@
+#include "envelope/CompressFiles.h"
+
+#include <minizip/zip.h>
+
+#include <cstdio>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "platform/Clock.h"
+#include "text/Cp1252.h"
+
+namespace envelope {
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* f) const noexcept { std::fclose(f); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+// The archive handle; closing it without a comment finishes the central
+// directory.
+class Archive {
+  public:
+    explicit Archive(const std::filesystem::path& path)
+        : zip_(zipOpen(path.c_str(), APPEND_STATUS_CREATE)) {}
+    ~Archive() {
+        if (zip_ != nullptr) {
+            zipClose(zip_, nullptr);
+        }
+    }
+    Archive(const Archive&) = delete;
+    Archive& operator=(const Archive&) = delete;
+
+    zipFile Get() const { return zip_; }
+
+    // Closes the archive; false when the central directory could not be
+    // written.
+    bool Close() {
+        const int result = zipClose(zip_, nullptr);
+        zip_ = nullptr;
+        return result == ZIP_OK;
+    }
+
+  private:
+    zipFile zip_;
+};
+
+// The name of an entry: the bare file name, or the whole path when folders
+// are kept. Names that are plain UTF-8 become Windows-1252; names that are
+// not (or that hold characters Windows-1252 lacks) keep their bytes.
+std::string EntryName(const std::string& path, bool keepFolders) {
+    std::string name = path;
+    if (!keepFolders) {
+        const auto slash = path.find_last_of('/');
+        if (slash != std::string::npos) {
+            name = path.substr(slash + 1);
+        }
+    }
+    const std::string converted = text::Utf8ToCp1252(name);
+    if (text::Cp1252ToUtf8(converted) == name) {
+        return converted;
+    }
+    return name;
+}
+
+enum class ReadResult { kOk, kCannotOpen, kOutOfMemory };
+
+ReadResult ReadFile(const std::string& path, std::vector<unsigned char>& content) {
+    FilePtr file(std::fopen(path.c_str(), "rb"));
+    if (!file) {
+        return ReadResult::kCannotOpen;
+    }
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    try {
+        content.clear();
+        content.reserve(error ? 0 : static_cast<std::size_t>(size));
+        unsigned char chunk[65536];
+        for (;;) {
+            const std::size_t got = std::fread(chunk, 1, sizeof chunk, file.get());
+            content.insert(content.end(), chunk, chunk + got);
+            if (got < sizeof chunk) {
+                break;
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        return ReadResult::kOutOfMemory;
+    } catch (const std::length_error&) {
+        return ReadResult::kOutOfMemory;
+    }
+    if (std::ferror(file.get()) != 0) {
+        return ReadResult::kCannotOpen;
+    }
+    return ReadResult::kOk;
+}
+
+}  // namespace
+
+int CompressFiles(std::string_view list, const std::filesystem::path& archivePath,
+                  bool keepFolders) {
+    if (list.empty()) {
+        return kCompressNoList;
+    }
+    Archive archive(archivePath);
+    if (archive.Get() == nullptr) {
+        return kCompressCannotCreate;
+    }
+
+    std::string working;
+    try {
+        working.assign(list);
+    } catch (const std::bad_alloc&) {
+        return kCompressOutOfMemory;
+    }
+
+    std::vector<unsigned char> content;
+    while (!working.empty()) {
+        const auto bar = working.rfind('|');
+        const std::string path = bar == std::string::npos ? working : working.substr(bar + 1);
+
+        const platform::DateTime now = platform::CurrentClock().LocalNow();
+        zip_fileinfo info{};
+        info.tmz_date.tm_sec = static_cast<uInt>(now.second);
+        info.tmz_date.tm_min = static_cast<uInt>(now.minute);
+        info.tmz_date.tm_hour = static_cast<uInt>(now.hour);
+        info.tmz_date.tm_mday = static_cast<uInt>(now.day);
+        info.tmz_date.tm_mon = static_cast<uInt>(now.month - 1);
+        info.tmz_date.tm_year = static_cast<uInt>(now.year);
+        info.dosDate = 0;
+        info.internal_fa = 0;
+        info.external_fa = 0;
+
+        const std::string name = EntryName(path, keepFolders);
+        if (zipOpenNewFileInZip(archive.Get(), name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
+                                Z_DEFLATED, Z_DEFAULT_COMPRESSION) != ZIP_OK) {
+            return kCompressCannotStartEntry;
+        }
+        switch (ReadFile(path, content)) {
+            case ReadResult::kOk:
+                break;
+            case ReadResult::kCannotOpen:
+                return kCompressCannotOpenFile;
+            case ReadResult::kOutOfMemory:
+                return kCompressOutOfMemory;
+        }
+        // An entry holds at most 4 GiB; a write that fails leaves a damaged
+        // archive. Neither may be reported as packed.
+        if (content.size() > 0xFFFFFFFFu) {
+            return kCompressCannotCreate;
+        }
+        const int written = zipWriteInFileInZip(archive.Get(), content.data(),
+                                                static_cast<unsigned>(content.size()));
+        content.clear();
+        content.shrink_to_fit();
+        if (written != ZIP_OK || zipCloseFileInZip(archive.Get()) != ZIP_OK) {
+            return kCompressCannotCreate;
+        }
+
+        working.resize(bar == std::string::npos ? 0 : bar);
+    }
+    if (!archive.Close()) {
+        return kCompressCannotCreate;
+    }
+    return kCompressOk;
+}
+
+}  // namespace envelope

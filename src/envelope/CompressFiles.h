@@ -1,0 +1,31 @@
+// Packing request files into the envelope's ZIP archive.
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+namespace envelope {
+
+// Result codes of CompressFiles.
+inline constexpr int kCompressOk = 0;
+inline constexpr int kCompressNoList = 1001;        // no list given
+inline constexpr int kCompressCannotCreate = 1002;  // archive not created or not written
+inline constexpr int kCompressCannotStartEntry = 1003;
+inline constexpr int kCompressCannotOpenFile = 1004;  // a listed file cannot be read
+inline constexpr int kCompressOutOfMemory = 1005;
+
+// Writes a new ZIP archive at archivePath (replacing any file of that name)
+// holding the files of `list`, a text of paths separated by "|". The paths
+// are file-system paths as the operating system spells them. Entries are
+// packed from the last path of the list to the first, deflated at the
+// library's default level and stamped with the local time of packing. With
+// keepFolders false an entry is named by the file's bare name (stored in
+// Windows-1252, as the authority's systems read it); with keepFolders true
+// by the path as given. No extra fields and no comments are written.
+//
+// A partly written archive is closed before a failure code is returned; the
+// caller deletes the archive file in any case.
+int CompressFiles(std::string_view list, const std::filesystem::path& archivePath,
+                  bool keepFolders);
+
+}  // namespace envelope
