@@ -52,7 +52,7 @@ struct RequestRow {
 // The non-empty subject rows in table order (no trimming).
 std::vector<RequestRow> SubjectRequestRows(const SubjectData& subject);
 
-// The attribute rows (the challengePassword row).
+// The attribute rows (the challengePassword row), empty or not.
 std::vector<RequestRow> AttributeRequestRows(const SubjectData& subject);
 
 // The taxpayer's value, followed by " / " and the representative's value
