@@ -1,10 +1,16 @@
 #include <QApplication>
-#include <QDialog>
+#include <QIcon>
+
+#include "app/Application.h"
+#include "uikit/Resources.h"
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
-    QDialog window;
-    window.setWindowTitle(QStringLiteral("VARNOKE"));
-    window.show();
-    return app.exec();
+    QApplication framework(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("VARNOKE"));
+    QApplication::setDesktopFileName(QStringLiteral("varnoke"));
+    uikit::EnsureResources();
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/varnoke.svg")));
+    app::ConstructProcessObjects();
+    app::Application application;
+    return application.Run();
 }

@@ -6,6 +6,7 @@
 
 #include "text/Cp1252.h"
 #include "uikit/ControlId.h"
+#include "uikit/Resources.h"
 #include "uikit/Text.h"
 
 namespace uikit {
@@ -112,6 +113,7 @@ class PictureLabel : public QLabel {
 }  // namespace
 
 QLabel* MakePicture(QWidget* parent, const QString& resource) {
+    EnsureResources();
     return new PictureLabel(parent, resource);
 }
 

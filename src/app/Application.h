@@ -1,0 +1,19 @@
+// The application object: registers the library's algorithm tables, runs the
+// main window modally and releases the tables when it has closed.
+#pragma once
+
+namespace app {
+
+// Process-wide objects that must exist before the application runs, in their
+// construction order (destroyed in reverse at exit).
+void ConstructProcessObjects();
+
+class Application {
+  public:
+    // Runs the program; returns when the main window has closed.
+    int Run();
+    // The help command (F1 in any of the program's top-level windows).
+    static void OnHelp();
+};
+
+}  // namespace app
