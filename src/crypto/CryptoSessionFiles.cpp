@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <utility>
 
 #include "crypto/CryptoSession.h"
 #include "platform/AtomicFile.h"
@@ -12,11 +14,12 @@
 namespace crypto {
 namespace {
 
-// An open descriptor closed on every path.
+// An open descriptor closed on every path. Opening never blocks (a FIFO
+// chosen by mistake is refused as not a regular file).
 class Descriptor {
   public:
     explicit Descriptor(const std::filesystem::path& path)
-        : fd_(open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+        : fd_(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {}
     ~Descriptor() {
         if (fd_ >= 0) {
             close(fd_);

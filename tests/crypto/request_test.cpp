@@ -332,12 +332,13 @@ TEST_F(RequestTest, AdvancedSignatureRequestHasTheExactStructure) {
 TEST_F(RequestTest, ValuesKeepTheirBytesAndGetTheRightStringTypes) {
     const std::string code = Code();
     const std::string enie = "\xd1";  // Ñ in Windows-1252
-    const std::string name = std::string(Utf8ToCp1252("José Pérez Ñandú"));
+    const std::string name = Utf8ToCp1252("José Pérez Ñandú");
+    const std::string organization = enie + "OMINA";
     const std::vector<RequestRow> subject = {
         {"ABC010101AB1 / XYZ020202AB2", "x500UniqueIdentifier"},
         {"AB&C010101AB1", "serialNumber"},
         {name, "CN"},
-        {enie + "OMINA", "organizationName"},
+        {organization, "organizationName"},
         {"Sucursal (Norte), 2", "OU"},
     };
     ASSERT_EQ(Create(subject, {{code, "challengePassword"}}), 0);
@@ -346,7 +347,7 @@ TEST_F(RequestTest, ValuesKeepTheirBytesAndGetTheRightStringTypes) {
         "x500UniqueIdentifier PRINTABLESTRING ABC010101AB1 / XYZ020202AB2",
         "serialNumber T61STRING AB&C010101AB1",
         "commonName T61STRING " + name,
-        "organizationName T61STRING " + enie + "OMINA",
+        "organizationName T61STRING " + organization,
         "organizationalUnitName PRINTABLESTRING Sucursal (Norte), 2",
         "challengePassword PRINTABLESTRING " + code,
     };

@@ -1,6 +1,7 @@
 // WriteWholeFile, GetFileSize and ReadWholeFile.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -65,8 +66,9 @@ TEST_F(WholeFileTest, FailuresLeaveTheCallersDataAlone) {
     EXPECT_FALSE(session_.ReadWholeFile(path, bytes, kBinary.size() - 1));
     EXPECT_EQ(bytes, "before");
 
-    // Missing files and folders.
-    for (const auto& missing : {dir_ / "none.req", dir_.path()}) {
+    // Missing files, folders and a FIFO (which must not block the read).
+    ASSERT_EQ(mkfifo((dir_ / "fifo").c_str(), 0600), 0);
+    for (const auto& missing : {dir_ / "none.req", dir_.path(), dir_ / "fifo"}) {
         std::uint64_t size = 77;
         EXPECT_FALSE(session_.GetFileSize(missing, size));
         EXPECT_EQ(size, 77u);
