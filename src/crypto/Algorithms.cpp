@@ -33,6 +33,8 @@ void ReleaseAlgorithmTables() {
     }
 }
 
-bool AlgorithmTablesRegistered() { return legacyProvider != nullptr && defaultProvider != nullptr; }
+bool AlgorithmTablesRegistered() {
+    return legacyProvider != nullptr && defaultProvider != nullptr;
+}
 
 }  // namespace crypto

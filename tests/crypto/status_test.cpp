@@ -13,8 +13,12 @@ TEST(DescribeStatus, TableTexts) {
     EXPECT_EQ(DescribeStatus(-81), "Error: NO_DER_CERT");
     EXPECT_EQ(DescribeStatus(-64), "Error: NO_EST_SALIDA");
     EXPECT_EQ(DescribeStatus(-49), "Problemas al creaci\xF3n de archivo PKCS");
-    EXPECT_EQ(DescribeStatus(-50), "La contrase\xF1" "a no corresponde a la clave privada ");
-    EXPECT_EQ(DescribeStatus(-41), "Contrase\xF1" "a no corresponde a la clave privada ");
+    EXPECT_EQ(DescribeStatus(-50),
+              "La contrase\xF1"
+              "a no corresponde a la clave privada ");
+    EXPECT_EQ(DescribeStatus(-41),
+              "Contrase\xF1"
+              "a no corresponde a la clave privada ");
 }
 
 TEST(DescribeStatus, EveryTableCodeHasItsOwnText) {
