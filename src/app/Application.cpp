@@ -2,6 +2,7 @@
 
 #include "app/MainDialog.h"
 #include "crypto/Algorithms.h"
+#include "crypto/CryptoServices.h"
 #include "uikit/Help.h"
 #include "validation/FieldValidator.h"
 
@@ -11,7 +12,7 @@ void ConstructProcessObjects() {
     // Function-local instances: built here in this order, destroyed in
     // reverse after main returns.
     validation::FieldValidator::Instance();
-    // CryptoServices comes next once it exists.
+    crypto::CryptoServices::Instance();
 }
 
 int Application::Run() {

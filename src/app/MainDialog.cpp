@@ -9,6 +9,7 @@
 
 #include "app/AboutDialog.h"
 #include "app/Commands.h"
+#include "crypto/CryptoServices.h"
 #include "text/Cp1252.h"
 #include "uikit/Resources.h"
 #include "uikit/Text.h"
@@ -57,9 +58,8 @@ MainDialog::MainDialog(std::map<int, TaskFactory> factories)
     layout->addWidget(client);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    // The identifier lists of the request and certificate readers are filled
-    // here once CryptoServices exists: subject elements 503, 105, 48, 13, 17,
-    // 18 and the challengePassword attribute 54.
+    // The request and certificate readers look subject elements up by these.
+    crypto::CryptoServices::Instance().FillIdentifierLists();
 
     adjustSize();
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {

@@ -1,0 +1,71 @@
+// Mouse-movement seed collection: an explanation window with "Continuar" and
+// a progress bar, and a maximised popup that counts the mouse movements.
+//
+//     seed::SharedSeed().Prepare();
+//     seed::EntropyCollector collector(nullptr, seed::kSeedSize);
+//     collector.exec();
+//     if (seed::SharedSeed().truncated) { ... the collection was cut short ... }
+#pragma once
+
+#include "crypto/seed/SeedBuffer.h"
+#include "uikit/Dialog.h"
+
+class QProgressBar;
+class QPushButton;
+
+namespace seed {
+
+inline constexpr int kIdContinue = 1025;
+inline constexpr int kIdProgress = 1016;
+inline constexpr int kResultCompleted = 1;
+inline constexpr int kResultCancelled = 2;
+
+class EntropyPopup;
+
+class EntropyCollector : public uikit::Dialog {
+    Q_OBJECT
+  public:
+    EntropyCollector(QWidget* owner, int samplesRequested, SeedState& seed = SharedSeed());
+
+    // Stores sample n (from 1) taken at (x, y) and advances the progress bar.
+    void StoreSample(int x, int y, int n);
+
+    int SamplesRequested() const { return samplesRequested_; }
+    SeedState& Seed() { return seed_; }
+    // The popup while it runs (for tests); nullptr otherwise.
+    EntropyPopup* Popup() const { return popup_; }
+
+    void reject() override { done(kResultCancelled); }
+
+  private:
+    void OnContinue();
+
+    int samplesRequested_;
+    SeedState& seed_;
+    QPushButton* continueButton_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+    EntropyPopup* popup_ = nullptr;
+    bool completed_ = false;
+};
+
+class EntropyPopup : public uikit::Dialog {
+    Q_OBJECT
+  public:
+    EntropyPopup(EntropyCollector& owner, int sampleLimit);
+    // Sets the owner's truncation flag: true when fewer samples than the
+    // limit were taken.
+    ~EntropyPopup() override;
+
+    int SampleCount() const { return count_; }
+
+  protected:
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    EntropyCollector& owner_;
+    int limit_;
+    int count_ = 0;
+};
+
+}  // namespace seed
