@@ -1,0 +1,10 @@
+#include "request/CurrentFilePaths.h"
+
+namespace request {
+
+CurrentFilePaths& CurrentPaths() {
+    static CurrentFilePaths paths;
+    return paths;
+}
+
+}  // namespace request

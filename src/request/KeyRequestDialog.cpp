@@ -1,0 +1,376 @@
+#include "request/KeyRequestDialog.h"
+
+#include <openssl/crypto.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <array>
+#include <optional>
+
+#include "app/SelectFile.h"
+#include "crypto/CryptoSession.h"
+#include "crypto/seed/EntropyCollector.h"
+#include "crypto/seed/SeedBuffer.h"
+#include "request/CurrentFilePaths.h"
+#include "text/Cp1252.h"
+#include "text/Format.h"
+#include "uikit/Text.h"
+#include "uikit/WaitCursor.h"
+
+namespace request {
+
+namespace {
+
+constexpr std::string_view kPasswordName = "Contraseña de la clave privada"_w;
+constexpr std::string_view kConfirmationName = "Confirmación de la Contraseña"_w;
+constexpr std::string_view kProgramCaption = "VARNOKE"_w;
+constexpr std::string_view kRequestFileCaption = "Creación del archivo de Requerimiento"_w;
+constexpr std::string_view kKeyFileCaption = "Creación del archivo de la llave privada"_w;
+
+// The longest working directory that the proposed paths are built from.
+constexpr qsizetype kMaxDirectoryLength = 255;
+// Request bytes the generation can hold.
+constexpr std::size_t kRequestCapacity = 4096;
+
+// A path as the file system spells it. The field's own text is used, so a
+// folder name with characters that Windows-1252 lacks still names the file
+// the user chose.
+std::filesystem::path FileSystemPath(const QString& text) {
+    return std::filesystem::path(QFile::encodeName(text).toStdString());
+}
+
+bool CanBeOpened(const QString& path) {
+    QFile file(path);
+    return !path.isEmpty() && file.open(QIODevice::ReadOnly);
+}
+
+// The wait cursor during the slow steps, lifted while a message box is up.
+class BusyCursor {
+  public:
+    BusyCursor() { cursor_.emplace(); }
+    void Pause() { cursor_.reset(); }
+    void Resume() {
+        if (!cursor_.has_value()) {
+            cursor_.emplace();
+        }
+    }
+    void Stop() { cursor_.reset(); }
+
+  private:
+    std::optional<uikit::WaitCursor> cursor_;
+};
+
+}  // namespace
+
+KeyRequestDialog::KeyRequestDialog(QWidget* parent, std::string baseName, RequestKind kind,
+                                   validation::RfcKind rfcKind, const crypto::SubjectData& subject)
+    : uikit::Dialog(parent),
+      baseName_(std::move(baseName)),
+      kind_(kind),
+      rfcKind_(rfcKind),
+      subject_(subject) {
+    setWindowTitle(uikit::ToQt("Generación Requerimiento de Inscripción"_w));
+    CreateControls();
+    BindText(kIdPassword, password_);
+    BindText(kIdConfirmation, confirmation_);
+    BindText(kIdRequestPath, requestPath_);
+    BindText(kIdKeyPath, keyPath_);
+    OnClicked(kIdChooseRequest, [this] { OnChooseRequestPath(); });
+    OnClicked(kIdChooseKey, [this] { OnChooseKeyPath(); });
+    OnClicked(kIdGenerate, [this] { OnGenerate(); });
+    OnClicked(kIdBack, [this] { reject(); });
+    ProposePaths();
+}
+
+KeyRequestDialog::~KeyRequestDialog() {
+    text::Wipe(password_);
+    text::Wipe(confirmation_);
+}
+
+void KeyRequestDialog::CreateControls() {
+    const uikit::DialogUnits units = Units();
+    using uikit::MakeLabel;
+
+    units.Place(uikit::MakeGroup(this), 7, 4, 334, 162);
+    units.Place(
+        MakeLabel(
+            this,
+            "La contraseña que proporcione servirá para encriptar su clave privada, por lo que es muy"_w),
+        14, 12, 320, 8);
+    units.Place(MakeLabel(this, "importante elegir una contraseña difícil de adivinar."_w), 14, 21,
+                320, 8);
+    units.Place(uikit::MakePicture(this, QStringLiteral(":/pictures/key.svg")), 14, 36, 40, 48);
+    units.Place(
+        MakeLabel(
+            this,
+            "Proporcione como contraseña una cadena de caracteres, cuyo tamaño debe ser al menos"_w),
+        60, 34, 276, 8);
+    units.Place(
+        MakeLabel(
+            this,
+            "de 8 y máximo de 255, se sugiere utilizar letras, números y caracteres especiales."_w),
+        60, 43, 276, 8);
+    units.Place(
+        MakeLabel(
+            this,
+            "Se recomienda respaldar el archivo de clave privada (*.key), en un lugar alterno y seguro."_w),
+        60, 54, 276, 8);
+    units.Place(MakeLabel(this, "Contraseña de la clave privada:"_w), 60, 70, 112, 8);
+    units.Place(uikit::MakeEdit(this, kIdPassword, {.limit = 255, .password = true}), 176, 68, 110,
+                12);
+    units.Place(MakeLabel(this, "Confirmación de contraseña:"_w), 60, 86, 112, 8);
+    units.Place(uikit::MakeEdit(this, kIdConfirmation, {.limit = 255, .password = true}), 176, 84,
+                110, 12);
+
+    const uikit::EditStyle pathStyle{
+        .limit = 512, .letterCase = uikit::LetterCase::kLower, .readOnly = true};
+    units.Place(
+        MakeLabel(this, "Elija una ruta para almacenar el archivo requerimiento (*.req) :"_w), 14,
+        104, 320, 8);
+    units.Place(uikit::MakeEdit(this, kIdRequestPath, pathStyle), 14, 114, 300, 12);
+    units.Place(uikit::MakeButton(this, kIdChooseRequest, "?"_w), 318, 114, 16, 12);
+    units.Place(
+        MakeLabel(
+            this,
+            "Elija una ruta y nombre para almacenar el archivo de la clave privada (*.key) :"_w),
+        14, 132, 320, 8);
+    units.Place(uikit::MakeEdit(this, kIdKeyPath, pathStyle), 14, 142, 300, 12);
+    units.Place(uikit::MakeButton(this, kIdChooseKey, "?"_w), 318, 142, 16, 12);
+
+    auto* generate = uikit::MakeButton(this, kIdGenerate, "Generar"_w);
+    generate->setDefault(true);
+    units.Place(generate, 234, 174, 50, 14);
+    units.Place(uikit::MakeButton(this, kIdBack, "Regresar"_w), 291, 174, 50, 14);
+
+    QSize size = units.Size(348, 196);
+    for (const QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        size = size.expandedTo(
+            QSize(child->geometry().right() + units.X(7), child->geometry().bottom() + 1));
+    }
+    setFixedSize(size);
+}
+
+void KeyRequestDialog::ProposePaths() {
+    CurrentFilePaths& paths = CurrentPaths();
+    const QString directory = QDir::currentPath();
+    const std::string folder = uikit::FromQt(directory);
+    // A folder that cannot be read, is too long, or cannot be spelled in
+    // Windows-1252 is not proposed: the user chooses one with "?".
+    if (directory.isEmpty() || directory.size() > kMaxDirectoryLength ||
+        uikit::ToQt(folder) != directory) {
+        requestPath_.clear();
+        keyPath_.clear();
+        paths = CurrentFilePaths{};
+        WriteControls();
+        return;
+    }
+    std::string base = folder;
+    if (base.empty() || base.back() != '/') {
+        base += '/';
+    }
+    base += baseName_;
+    keyPath_ = base + ".key";
+    requestPath_ = base + ".req";
+    paths.privateKeyPath = keyPath_;
+    paths.requestPath = requestPath_;
+    paths.renewalPath = base + ".ren";
+    paths.renewalFileName = baseName_ + ".ren";
+    WriteControls();
+}
+
+void KeyRequestDialog::OnChooseRequestPath() {
+    lastSelectionConfirmed_ =
+        app::SelectFile(*this, false, requestPath_, kIdRequestPath, app::FileKind::kRequest,
+                        baseName_, static_cast<app::NamingMode>(static_cast<int>(kind_)));
+    if (lastSelectionConfirmed_) {
+        ReadControls();
+        CurrentFilePaths& paths = CurrentPaths();
+        paths.requestPath = requestPath_;
+        paths.renewalPath = requestPath_;
+        if (!paths.renewalPath.empty()) {
+            paths.renewalPath.back() = 'n';  // ".req" becomes ".ren"
+        }
+        FocusControl(kIdChooseKey);
+        requestPathChosen_ = true;
+    } else {
+        requestPathChosen_ = false;
+    }
+    ReadControls();
+}
+
+void KeyRequestDialog::OnChooseKeyPath() {
+    lastSelectionConfirmed_ =
+        app::SelectFile(*this, false, keyPath_, kIdKeyPath, app::FileKind::kPrivateKey, baseName_,
+                        static_cast<app::NamingMode>(static_cast<int>(kind_)));
+    if (lastSelectionConfirmed_) {
+        ReadControls();
+        CurrentPaths().privateKeyPath = keyPath_;
+        FocusControl(kIdGenerate);
+    }
+    // The question about an existing key file is asked in every case.
+    keyPathChosen_ = false;
+    ReadControls();
+}
+
+bool KeyRequestDialog::PasswordPasses() {
+    validation::FieldValidator& validator = validation::FieldValidator::Instance();
+    std::string& message = validation::MessageArea();
+    if (!validator.MinimumLength(kPasswordName, password_, 8, message)) {
+        FieldError(message, kIdPassword);
+        return false;
+    }
+    int which = 0;
+    if (!validator.ConfirmMatch(kPasswordName, password_, kConfirmationName, confirmation_, which,
+                                message)) {
+        text::Wipe(password_);
+        text::Wipe(confirmation_);
+        WriteControls();
+        FieldError(message, kIdPassword);
+        return false;
+    }
+    if (!validator.LettersAndDigits(kPasswordName, password_, message)) {
+        FieldError(message, kIdPassword);
+        return false;
+    }
+    return true;
+}
+
+bool KeyRequestDialog::MayOverwrite(const std::string& path, std::string_view question) {
+    const std::string text = text::Format(question, {path});
+    return Message(text, kProgramCaption, uikit::Icon::kQuestion, uikit::Buttons::kYesNo) ==
+           uikit::Answer::kYes;
+}
+
+void KeyRequestDialog::OnGenerate() {
+    ReadControls();
+    if (!PasswordPasses()) {
+        return;
+    }
+    const QString requestFile = ControlAs<QLineEdit>(kIdRequestPath)->text();
+    const QString keyFile = ControlAs<QLineEdit>(kIdKeyPath)->text();
+    if (!requestPathChosen_ && CanBeOpened(requestFile) &&
+        !MayOverwrite(requestPath_,
+                      "Existe el archivo de requerimiento: \n %s \n¿Desea sobreescribirlo?"_w)) {
+        return;
+    }
+    if (!keyPathChosen_ && CanBeOpened(keyFile) &&
+        !MayOverwrite(keyPath_,
+                      "Existe el archivo de clave privada: \n %s \n¿Desea sobreescribirlo?"_w)) {
+        return;
+    }
+    const std::string_view confirmation =
+        kind_ == RequestKind::kAdvancedSignature
+            ? "Ahora el sistema generará la clave privada (*.key). Este archivo deberá guardarse en\nlugar seguro ya que su uso será responsabilidad absoluta del usuario propietario.\n\nTambién se generará el requerimiento (*.req) digital, el cual deberá entregarse \npersonalmente en la Unidad Administrativa del QTA más cercana para obtener después \nel archivo Certificado digital.\n\nSe recomienda respaldar el archivo de clave privada (*.key), en un lugar alterno y seguro.\n\n¿Están correctos los datos?"_w
+            : "Ahora el sistema generará la clave privada (*.key). Este archivo deberá guardarse en\nlugar seguro ya que su uso será responsabilidad absoluta del usuario propietario.\n\nTambién se generará el requerimiento digital (*.req), el cual deberá posteriormente \nensobretar para enviar al QTA por medio de Internet. \n"_w;
+    if (Message(confirmation, kProgramCaption, uikit::Icon::kQuestion, uikit::Buttons::kYesNo) !=
+        uikit::Answer::kYes) {
+        return;
+    }
+
+    // The password exactly as typed, for as long as the files are written.
+    std::string keyPassword = password_;
+
+    seed::SeedState& seed = seed::SharedSeed();
+    seed.Prepare();
+    {
+        seed::EntropyCollector collector(nullptr, seed::kSeedSize, seed);
+        collector.exec();
+    }
+    if (seed.truncated) {
+        text::Wipe(keyPassword);
+        Message("El proceso de generación de números\naleatorios fue truncado.\n"_w,
+                kProgramCaption, uikit::Icon::kStop);
+        return;
+    }
+
+    const GenerationOutcome outcome = GenerateAndWrite(keyPassword);
+    text::Wipe(keyPassword);
+    if (outcome == GenerationOutcome::kStayOpen) {
+        return;
+    }
+    done(outcome == GenerationOutcome::kWritten ? QDialog::Accepted : QDialog::Rejected);
+}
+
+KeyRequestDialog::GenerationOutcome KeyRequestDialog::GenerateAndWrite(
+    std::string_view keyPassword) {
+    BusyCursor cursor;
+    ReadControls();
+    seed::SeedState& seed = seed::SharedSeed();
+    seed::FeedRandomPool(seed);
+    OPENSSL_cleanse(seed.bytes.data(), seed.bytes.size());
+
+    const crypto::CryptoSession session;
+    crypto::PkeyPtr key;
+    crypto::CryptoStatus s = session.GenerateKeyPair(1024, key);
+    if (s != crypto::status::kOk) {
+        cursor.Stop();
+        Message(
+            text::Format("Se presento el error: %d, %s\nPor lo que no se generaron las claves"_w,
+                         {s, crypto::DescribeStatus(s)}),
+            "Validación"_w, uikit::Icon::kStop);
+        return GenerationOutcome::kStayOpen;
+    }
+
+    const std::vector<crypto::RequestRow> subject = crypto::SubjectRequestRows(subject_);
+    const std::vector<crypto::RequestRow> attributes = crypto::AttributeRequestRows(subject_);
+    std::array<unsigned char, kRequestCapacity> request{};
+    std::size_t length = request.size();
+    s = session.CreateRequest(request, length, key, subject, attributes, crypto::digest::kSha1);
+    if (s != crypto::status::kOk) {
+        cursor.Pause();
+        Message(
+            text::Format(
+                "Error al generar al generar la estructura del Requerimiento: %d.\nPor lo que no se generaron los archivos correspondientes."_w,
+                {s}),
+            kKeyFileCaption, uikit::Icon::kStop);
+        return GenerationOutcome::kNotWritten;
+    }
+
+    // The request file first; giving up on it writes no key file either.
+    const std::string_view requestBytes(reinterpret_cast<const char*>(request.data()), length);
+    while (!session.WriteWholeFile(FileSystemPath(ControlAs<QLineEdit>(kIdRequestPath)->text()),
+                                   requestBytes)) {
+        const std::string question =
+            std::string("Error al crear el archivo de requerimiento \""_w) + requestPath_ +
+            std::string(
+                "\"\nRevise que el disco:\n     no esté protegido contra escritura\n     que tenga espacio suficiente (4 Kbytes)\n     que tenga permisos de escritura en él.\n\n¿Volver a intentar crear el archivo de requerimiento?"_w);
+        cursor.Pause();
+        if (Message(question, kRequestFileCaption, uikit::Icon::kQuestion,
+                    uikit::Buttons::kYesNo) != uikit::Answer::kYes) {
+            return GenerationOutcome::kNotWritten;
+        }
+        cursor.Resume();
+    }
+
+    for (;;) {
+        bool opened = false;
+        s = session.WritePrivateKeyFile(FileSystemPath(ControlAs<QLineEdit>(kIdKeyPath)->text()),
+                                        key, keyPassword, crypto::cipher::kDesCbc,
+                                        crypto::keyfile::kPkcs8Der, &opened);
+        if (s == crypto::status::kOk) {
+            return GenerationOutcome::kWritten;
+        }
+        std::string question;
+        if (!opened) {
+            question =
+                std::string("Error al crear el archivo de la llave privada \""_w) + keyPath_ +
+                std::string(
+                    "\"\nRevise que el disco:\n     no esté protegido contra escritura\n     tenga espacio suficiente (4 Kbytes)\n     tenga permisos de escritura en él.\n\n ¿Volver a intentar crear el archivo de la llave privada?"_w);
+        } else {
+            question =
+                text::Format("Se presentó el error (%d), '%s'"_w, {s, crypto::DescribeStatus(s)}) +
+                std::string(
+                    "\nPor lo que no se generó el archivo de llave privada (*.key)\n\n ¿Volver a intentar crear el archivo de la llave privada?"_w);
+        }
+        cursor.Pause();
+        if (Message(question, kKeyFileCaption, uikit::Icon::kQuestion, uikit::Buttons::kYesNo) !=
+            uikit::Answer::kYes) {
+            return GenerationOutcome::kNotWritten;
+        }
+        cursor.Resume();
+    }
+}
+
+}  // namespace request

@@ -1,0 +1,86 @@
+// Second step of both request flows: the private key's password and the two
+// output paths; "Generar" collects mouse randomness, generates the key pair,
+// builds the request from the subject the opener filled and writes the
+// request (*.req) and the encrypted private key (*.key).
+//
+// Ends with the OK result when both files were written, with cancel
+// otherwise ("Regresar", a request that cannot be built, or a file the user
+// gave up writing).
+#pragma once
+
+#include <string>
+
+#include "crypto/SubjectData.h"
+#include "uikit/Dialog.h"
+#include "validation/FieldValidator.h"
+
+namespace request {
+
+// Which flow opened the dialog. It chooses the confirmation text and the
+// naming mode of the request path (a fixed name, or free for seals).
+enum class RequestKind : int {
+    kAdvancedSignature = 1,
+    kSeal = 2,
+};
+
+class KeyRequestDialog : public uikit::Dialog {
+    Q_OBJECT
+  public:
+    // Control identifiers.
+    static constexpr int kIdPassword = 1011;
+    static constexpr int kIdConfirmation = 1012;
+    static constexpr int kIdChooseRequest = 1013;
+    static constexpr int kIdChooseKey = 1014;
+    static constexpr int kIdRequestPath = 1015;
+    static constexpr int kIdKeyPath = 1016;
+    static constexpr int kIdGenerate = 1010;
+    static constexpr int kIdBack = 2;
+
+    // Seed bytes collected from the mouse before every key generation.
+    static constexpr int kSeedSamples = 1024;
+
+    // baseName is the proposed file name without extension; subject holds
+    // the request's rows and revocation code and must outlive the dialog.
+    KeyRequestDialog(QWidget* parent, std::string baseName, RequestKind kind,
+                     validation::RfcKind rfcKind, const crypto::SubjectData& subject);
+    ~KeyRequestDialog() override;
+
+    const std::string& BaseName() const { return baseName_; }
+    RequestKind Kind() const { return kind_; }
+    const crypto::SubjectData& Subject() const { return subject_; }
+    const std::string& RequestPath() const { return requestPath_; }
+    const std::string& KeyPath() const { return keyPath_; }
+    validation::RfcKind TaxpayerRfcKind() const { return rfcKind_; }
+
+  private:
+    void CreateControls();
+    void ProposePaths();
+    void OnChooseRequestPath();
+    void OnChooseKeyPath();
+    void OnGenerate();
+    bool PasswordPasses();
+    bool MayOverwrite(const std::string& path, std::string_view question);
+    enum class GenerationOutcome {
+        kStayOpen,    // key generation failed; "Generar" may be pressed again
+        kWritten,     // both files exist
+        kNotWritten,  // the request could not be built or a file was given up
+    };
+    GenerationOutcome GenerateAndWrite(std::string_view keyPassword);
+
+    std::string baseName_;
+    RequestKind kind_;
+    validation::RfcKind rfcKind_;
+    const crypto::SubjectData& subject_;
+
+    // Bound to the controls.
+    std::string password_;
+    std::string confirmation_;
+    std::string requestPath_;
+    std::string keyPath_;
+
+    bool requestPathChosen_ = false;
+    bool keyPathChosen_ = false;
+    bool lastSelectionConfirmed_ = false;
+};
+
+}  // namespace request

@@ -1,0 +1,519 @@
+#include "request/TaxpayerDataDialog.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <algorithm>
+#include <array>
+
+#include "crypto/CryptoSession.h"
+#include "platform/Clock.h"
+#include "request/KeyRequestDialog.h"
+#include "text/Cp1252.h"
+#include "text/Format.h"
+#include "uikit/Text.h"
+
+namespace request {
+
+namespace {
+
+using validation::RfcKind;
+
+constexpr std::string_view kRfcName = "Registro Federal de Contribuyente"_w;
+constexpr std::string_view kRepresentativeRfcName = "RFC del Representante Legal"_w;
+constexpr std::string_view kEmailName = "Correo electrónico"_w;
+constexpr std::string_view kCurpName = "Clave Única de Registro Poblacional"_w;
+constexpr std::string_view kRepresentativeCurpName = "CURP del Representante Legal"_w;
+constexpr std::string_view kValidationCaption = "Validación"_w;
+constexpr std::string_view kProgramCaption = "VARNOKE"_w;
+
+TaxpayerDataDialog::RenewalDialogFactory& RenewalFactory() {
+    static TaxpayerDataDialog::RenewalDialogFactory factory;
+    return factory;
+}
+
+// Sets a flag for the life of the scope and clears it on every way out.
+class BusyScope {
+  public:
+    explicit BusyScope(bool& busy) : busy_(busy) { busy_ = true; }
+    ~BusyScope() { busy_ = false; }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+  private:
+    bool& busy_;
+};
+
+// "_" and YYMMDDhhmm of the local time.
+std::string TimeSuffix() {
+    const platform::DateTime now = platform::CurrentClock().LocalNow();
+    std::string suffix = "_";
+    for (const int part : {now.year % 100, now.month, now.day, now.hour, now.minute}) {
+        suffix += static_cast<char>('0' + part / 10 % 10);
+        suffix += static_cast<char>('0' + part % 10);
+    }
+    return suffix;
+}
+
+}  // namespace
+
+TaxpayerDataDialog::TaxpayerDataDialog(QWidget* parent)
+    : uikit::Dialog(parent),
+      validator_(validation::FieldValidator::Instance()),
+      message_(validation::MessageArea()) {
+    setWindowTitle(uikit::ToQt("Solicitud del Certificado de Firma Electrónica Avanzada"_w));
+    CreateControls();
+
+    BindText(kIdRfc, rfc_);
+    BindText(kIdCurp, curp_);
+    BindText(kIdEmail, email_);
+    BindCheck(kIdIncapacity, incapacity_);
+    BindText(kIdRepresentativeRfc, representativeRfc_);
+    BindText(kIdRepresentativeCurp, representativeCurp_);
+    BindText(kIdRevocationPassword, revocationPassword_);
+    BindText(kIdConfirmation, confirmation_);
+    BindCheck(kIdRenewalRequested, renewalRequested_);
+
+    OnFocusEnter(kIdRfc, [this] { OnRfcEnter(); });
+    OnFocusLeave(kIdRfc, [this](const uikit::FocusTarget& to) { OnRfcLeave(to); });
+    OnFocusLeave(kIdRepresentativeRfc,
+                 [this](const uikit::FocusTarget& to) { OnRepresentativeRfcLeave(to); });
+    OnFocusLeave(kIdEmail, [this](const uikit::FocusTarget& to) { OnEmailLeave(to); });
+    OnFocusLeave(kIdCurp,
+                 [this](const uikit::FocusTarget& to) { OnCurpLeave(to, kIdCurp, curp_); });
+    OnFocusLeave(kIdRepresentativeCurp, [this](const uikit::FocusTarget& to) {
+        OnCurpLeave(to, kIdRepresentativeCurp, representativeCurp_);
+    });
+    OnClicked(kIdIncapacity, [this] { OnIncapacityToggled(); });
+    OnClicked(kIdContinue, [this] { OnContinue(); });
+    OnClicked(kIdExit, [this] { reject(); });
+
+    WriteControls();
+}
+
+TaxpayerDataDialog::~TaxpayerDataDialog() {
+    text::Wipe(revocationPassword_);
+    text::Wipe(confirmation_);
+}
+
+void TaxpayerDataDialog::SetRenewalDialogFactory(RenewalDialogFactory factory) {
+    RenewalFactory() = std::move(factory);
+}
+
+void TaxpayerDataDialog::CreateControls() {
+    const uikit::DialogUnits units = Units();
+    using uikit::LetterCase;
+
+    // Frames first, so that they lie beneath the controls.
+    units.Place(uikit::MakeGroup(this), 7, 3, 343, 80);
+    units.Place(uikit::MakeGroup(this), 7, 86, 343, 28);
+    units.Place(uikit::MakeGroup(this), 7, 117, 343, 46);
+
+    // Created in tab order.
+    units.Place(uikit::MakeLabel(this, "Registro Federal de Contribuyente: "_w), 14, 15, 126, 8);
+    units.Place(uikit::MakeEdit(this, kIdRfc, {.limit = 13, .letterCase = LetterCase::kUpper}), 144,
+                13, 76, 12);
+    units.Place(uikit::MakeLabel(this, "CURP : "_w), 14, 31, 126, 8);
+    units.Place(uikit::MakeEdit(this, kIdCurp, {.limit = 18, .letterCase = LetterCase::kUpper}),
+                144, 29, 100, 12);
+    units.Place(uikit::MakeLabel(this, "Correo Electrónico:"_w), 14, 47, 126, 8);
+    units.Place(uikit::MakeEdit(this, kIdEmail, {.limit = 255, .letterCase = LetterCase::kLower}),
+                144, 45, 198, 12);
+    auto* incapacity = uikit::MakeCheckBox(
+        this, kIdIncapacity,
+        "Personas físicas que carezcan de capacidad de ejercicio o tengan restricciones a la misma"_w);
+    units.Place(incapacity, 14, 64, 330, 12);
+    if (incapacity->sizeHint().width() > incapacity->width()) {
+        incapacity->resize(incapacity->sizeHint().width(), incapacity->height());
+    }
+
+    units.Place(uikit::MakeLabel(this, "Representante Legal           RFC :"_w), 14, 98, 126, 8);
+    units.Place(uikit::MakeEdit(this, kIdRepresentativeRfc,
+                                {.limit = 13, .letterCase = LetterCase::kUpper}),
+                144, 96, 76, 12);
+    units.Place(uikit::MakeLabel(this, "CURP :"_w), 228, 98, 26, 8);
+    units.Place(uikit::MakeEdit(this, kIdRepresentativeCurp,
+                                {.limit = 18, .letterCase = LetterCase::kUpper}),
+                256, 96, 86, 12);
+
+    units.Place(uikit::MakeLabel(this, "Contraseña de Revocación:"_w), 14, 129, 126, 8);
+    units.Place(uikit::MakeEdit(this, kIdRevocationPassword, {.limit = 255, .password = true}), 144,
+                127, 120, 12);
+    units.Place(uikit::MakeLabel(this, "Confirmación de la Contraseña:"_w), 14, 145, 126, 8);
+    units.Place(uikit::MakeEdit(this, kIdConfirmation, {.limit = 255, .password = true}), 144, 143,
+                120, 12);
+
+    units.Place(uikit::MakeCheckBox(this, kIdRenewalRequested, "Solicitud de Renovación"_w), 14,
+                172, 120, 12);
+    auto* next = uikit::MakeButton(this, kIdContinue, "Continuar"_w);
+    next->setDefault(true);
+    units.Place(next, 240, 171, 50, 14);
+    units.Place(uikit::MakeButton(this, kIdExit, "Salir"_w), 297, 171, 50, 14);
+
+    // The check boxes and the representative fields start disabled.
+    EnableControl(kIdIncapacity, false);
+    EnableControl(kIdRepresentativeRfc, false);
+    EnableControl(kIdRepresentativeCurp, false);
+    EnableControl(kIdRenewalRequested, false);
+
+    QSize size = units.Size(357, 193);
+    for (const QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        size = size.expandedTo(
+            QSize(child->geometry().right() + units.X(7), child->geometry().bottom() + 1));
+    }
+    setFixedSize(size);
+}
+
+bool TaxpayerDataDialog::AskYesNo(std::string_view caption, std::string_view question) {
+    return Message(question, caption, uikit::Icon::kQuestion, uikit::Buttons::kYesNo) ==
+           uikit::Answer::kYes;
+}
+
+bool TaxpayerDataDialog::LeaveCheckApplies(const uikit::FocusTarget& to, int leftId) const {
+    static constexpr std::array<int, 10> kDataControls = {kIdRfc,
+                                                          kIdCurp,
+                                                          kIdEmail,
+                                                          kIdIncapacity,
+                                                          kIdRepresentativeRfc,
+                                                          kIdRepresentativeCurp,
+                                                          kIdRevocationPassword,
+                                                          kIdConfirmation,
+                                                          kIdRenewalRequested,
+                                                          kIdContinue};
+    if (to.widget == nullptr || !to.inDialog || busy_ || to.controlId == leftId) {
+        return false;
+    }
+    return std::find(kDataControls.begin(), kDataControls.end(), to.controlId) !=
+           kDataControls.end();
+}
+
+void TaxpayerDataDialog::SetRepresentativeFields(bool enabled) {
+    representativeRfc_.clear();
+    representativeCurp_.clear();
+    EnableControl(kIdRepresentativeRfc, enabled);
+    EnableControl(kIdRepresentativeCurp, enabled);
+}
+
+void TaxpayerDataDialog::OnRfcEnter() {
+    ReadControls();
+    rfcValidated_ = rfc_ == lastValidatedRfc_;
+}
+
+void TaxpayerDataDialog::OnRfcLeave(const uikit::FocusTarget& to) {
+    ReadControls();
+    representativeState_ = RepresentativeState::kNotValidated;
+    if (!LeaveCheckApplies(to, kIdRfc)) {
+        return;
+    }
+    const BusyScope busy(busy_);
+
+    if (!validator_.RequiredField(kRfcName, rfc_, message_)) {
+        WriteControls();
+        FieldError(message_, kIdRfc);
+        return;
+    }
+    WriteControls();
+    ReadControls();
+
+    rfcKind_ = validator_.ClassifyRfc(kRfcName, rfc_, message_);
+    if (rfcKind_ == RfcKind::kInvalid) {
+        FieldError(message_, kIdRfc);
+        return;
+    }
+    // A failure here is reported when "Continuar" checks the RFC again.
+    if (!validator_.ValidateRfc(*this, kRfcName, rfc_, rfcKind_ == RfcKind::kPersonaFisica,
+                                validation::HolderIsMinor(), false, message_)) {
+        return;
+    }
+    rfcValidated_ = true;
+    lastValidatedRfc_ = rfc_;
+
+    if (rfcKind_ == RfcKind::kPersonaMoral) {
+        // An entity has no CURP.
+        if (QWidget* curp = Control(kIdCurp); curp != nullptr && curp->hasFocus()) {
+            FocusControl(kIdEmail);
+        }
+        EnableControl(kIdCurp, false);
+        curp_.clear();
+    } else {
+        EnableControl(kIdCurp, true);
+    }
+    incapacity_ = 0;
+
+    if (rfcKind_ == RfcKind::kPersonaFisica && !validation::HolderIsMinor()) {
+        // An adult needs no representative unless the incapacity box is ticked.
+        SetRepresentativeFields(false);
+        EnableControl(kIdIncapacity, true);
+        WriteControls();
+        ReadControls();
+        representativeState_ = RepresentativeState::kNotValidated;
+    } else {
+        // An entity or a minor acts through a representative.
+        SetRepresentativeFields(true);
+        EnableControl(kIdIncapacity, false);
+        incapacity_ = 0;
+    }
+    WriteControls();
+    ReadControls();
+}
+
+void TaxpayerDataDialog::OnRepresentativeRfcLeave(const uikit::FocusTarget& to) {
+    ReadControls();
+    if (!LeaveCheckApplies(to, kIdRepresentativeRfc)) {
+        return;
+    }
+    const BusyScope busy(busy_);
+
+    if (!validator_.RequiredField(kRepresentativeRfcName, representativeRfc_, message_)) {
+        WriteControls();
+        representativeState_ = RepresentativeState::kInvalid;
+        FieldError(message_, kIdRepresentativeRfc);
+        return;
+    }
+    WriteControls();
+    ReadControls();
+    bool representativeIsMinor = false;
+    if (validator_.ValidateRfc(*this, kRepresentativeRfcName, representativeRfc_, true,
+                               representativeIsMinor, true, message_)) {
+        representativeState_ = RepresentativeState::kValid;
+    } else {
+        representativeState_ = RepresentativeState::kInvalid;
+        FieldError(message_, kIdRepresentativeRfc);
+    }
+}
+
+void TaxpayerDataDialog::OnEmailLeave(const uikit::FocusTarget& to) {
+    ReadControls();
+    if (!LeaveCheckApplies(to, kIdEmail)) {
+        return;
+    }
+    const BusyScope busy(busy_);
+
+    if (!validator_.RequiredField(kEmailName, email_, message_)) {
+        WriteControls();
+        FieldError(message_, kIdEmail);
+        return;
+    }
+    WriteControls();
+    ReadControls();
+    if (!validator_.ValidateEmail(kEmailName, email_, message_)) {
+        FieldError(message_, kIdEmail);
+    }
+}
+
+void TaxpayerDataDialog::OnCurpLeave(const uikit::FocusTarget& to, int id, std::string& value) {
+    ReadControls();
+    if (!LeaveCheckApplies(to, id)) {
+        return;
+    }
+    const BusyScope busy(busy_);
+
+    // The CURP is optional.
+    if (value.empty()) {
+        return;
+    }
+    if (!validator_.ValidateCurp(kCurpName, value, message_)) {
+        FieldError(message_, id);
+    }
+}
+
+void TaxpayerDataDialog::OnIncapacityToggled() {
+    ReadControls();
+    if (incapacity_ != 0) {
+        EnableControl(kIdRepresentativeRfc, true);
+        EnableControl(kIdRepresentativeCurp, true);
+    } else {
+        SetRepresentativeFields(false);
+    }
+    WriteControls();
+}
+
+void TaxpayerDataDialog::OnContinue() {
+    ReadControls();
+
+    if (!validator_.RequiredField(kRfcName, rfc_, message_)) {
+        WriteControls();
+        representativeState_ = RepresentativeState::kNotValidated;
+        FieldError(message_, kIdRfc);
+        return;
+    }
+    WriteControls();
+    ReadControls();
+    // Kept locally: the field-enabling state follows the last RFC leave.
+    const RfcKind kind = validator_.ClassifyRfc(kRfcName, rfc_, message_);
+    if (kind == RfcKind::kInvalid) {
+        representativeState_ = RepresentativeState::kNotValidated;
+        FieldError(message_, kIdRfc);
+        return;
+    }
+
+    bool& holderIsMinor = validation::HolderIsMinor();
+    if (!(rfcValidated_ && rfc_ == lastValidatedRfc_)) {
+        if (!validator_.ValidateRfc(*this, kRfcName, rfc_, kind == RfcKind::kPersonaFisica,
+                                    holderIsMinor, false, message_)) {
+            FieldError(message_, kIdRfc);
+            return;
+        }
+        if (holderIsMinor && representativeRfc_.empty()) {
+            SetRepresentativeFields(true);
+            EnableControl(kIdIncapacity, false);
+            incapacity_ = 0;
+            WriteControls();
+            representativeState_ = RepresentativeState::kNotValidated;
+            FieldError("Para menores de edad es obligatorio el RFC del Representante Legal"_w,
+                       kIdRepresentativeRfc);
+            return;
+        }
+    }
+
+    if (incapacity_ != 0 && representativeRfc_.empty()) {
+        Message(
+            "Para personas con Incapacidad de ejercicio o con \nrestricción del mismo es obligatorio el RFC del \nRepresentante Legal"_w,
+            kValidationCaption, uikit::Icon::kStop);
+        FocusControl(kIdIncapacity);
+        ReadControls();
+        return;
+    }
+    if (rfc_ == representativeRfc_) {
+        Message(
+            "El RFC del Representante Legal debe ser diferente del \nRFC del titular del certificado"_w,
+            kValidationCaption, uikit::Icon::kStop);
+        FocusControl(kIdRepresentativeRfc);
+        ReadControls();
+        return;
+    }
+    if (!curp_.empty() && !validator_.ValidateCurp(kCurpName, curp_, message_)) {
+        FieldError(message_, kIdCurp);
+        return;
+    }
+    if (!validator_.RequiredField(kEmailName, email_, message_)) {
+        WriteControls();
+        FieldError(message_, kIdEmail);
+        return;
+    }
+    WriteControls();
+    ReadControls();
+    if (!validator_.ValidateEmail(kEmailName, email_, message_)) {
+        WriteControls();
+        FieldError(message_, kIdEmail);
+        return;
+    }
+
+    if ((kind == RfcKind::kPersonaMoral || holderIsMinor) &&
+        representativeState_ != RepresentativeState::kValid) {
+        // An empty representative RFC fails the length rule here.
+        bool representativeIsMinor = false;
+        if (!validator_.ValidateRfc(*this, kRepresentativeRfcName, representativeRfc_, true,
+                                    representativeIsMinor, true, message_)) {
+            FieldError(message_, kIdRepresentativeRfc);
+            return;
+        }
+    }
+    if (kind == RfcKind::kPersonaFisica && !holderIsMinor && incapacity_ == 0 &&
+        !representativeRfc_.empty()) {
+        Message(
+            "No se permite Representante Legal en los casos:\n1. El contribuyente no es menor de edad \n2. No se indique carencia o restricción de la capacidad de ejercicio\n"_w,
+            kValidationCaption, uikit::Icon::kStop);
+        SetRepresentativeFields(false);
+        incapacity_ = 0;
+        EnableControl(kIdIncapacity, true);
+        WriteControls();
+        return;
+    }
+    if (!representativeCurp_.empty()) {
+        if (!representativeRfc_.empty()) {
+            if (!validator_.ValidateCurp(kRepresentativeCurpName, representativeCurp_, message_)) {
+                FieldError(message_, kIdRepresentativeCurp);
+                return;
+            }
+        } else {
+            FieldError("Debe proporcionar el RFC del Representante Legal"_w, kIdRepresentativeCurp);
+            return;
+        }
+    }
+
+    if (!validator_.MinimumLength("Contraseña de Revocación"_w, revocationPassword_, 8, message_)) {
+        FieldError(message_, kIdRevocationPassword);
+        return;
+    }
+    if (!validator_.LettersAndDigits("Clave de Revocación"_w, revocationPassword_, message_)) {
+        FieldError(message_, kIdRevocationPassword);
+        return;
+    }
+    int which = 0;
+    if (!validator_.ConfirmMatch("Contraseña de Revocación"_w, revocationPassword_,
+                                 "Confirmación de Contraseña"_w, confirmation_, which, message_)) {
+        text::Wipe(revocationPassword_);
+        text::Wipe(confirmation_);
+        WriteControls();
+        FieldError(message_, kIdRevocationPassword);
+        return;
+    }
+
+    if (!GenerateFiles(kind)) {
+        return;
+    }
+    FinishAfterGeneration();
+}
+
+bool TaxpayerDataDialog::GenerateFiles(validation::RfcKind kind) {
+    const crypto::CryptoSession session;
+    session.ResetSubjectTable(subject_);
+    subject_.rows[crypto::kUniqueIdentifierRow].value =
+        crypto::JoinRepresentative(rfc_, representativeRfc_);
+    subject_.rows[crypto::kSerialNumberRow].value =
+        crypto::JoinRepresentative(curp_, representativeCurp_);
+    subject_.rows[crypto::kEmailAddressRow].value = email_;
+
+    std::string code;
+    if (session.ComputeRevocationCode(rfc_, revocationPassword_, code) != crypto::status::kOk) {
+        session.ResetSubjectTable(subject_);
+        FieldError("Verifique la contraseña de revocación.\nNo se puede generar el código."_w,
+                   kIdRevocationPassword);
+        return false;
+    }
+    subject_.attributes[crypto::kChallengePasswordRow].value = code;
+    text::Wipe(code);
+
+    int result = QDialog::Rejected;
+    {
+        KeyRequestDialog generation(nullptr, rfc_ + TimeSuffix(), RequestKind::kAdvancedSignature,
+                                    kind, subject_);
+        result = generation.exec();
+    }
+    session.ResetSubjectTable(subject_);
+    if (result != QDialog::Accepted) {
+        // The data stay for another attempt; the RFC is checked again.
+        rfcValidated_ = false;
+        representativeState_ = RepresentativeState::kNotValidated;
+        return false;
+    }
+    return true;
+}
+
+void TaxpayerDataDialog::FinishAfterGeneration() {
+    if (renewalRequested_ == 0) {
+        Message(
+            "Ahora ya cuenta con un requerimiento digital y su clave privada.\nProceda a entregarlo a un agente certificador"_w,
+            kProgramCaption);
+        accept();
+        return;
+    }
+    const uikit::Answer answer = Message(
+        "Ahora ya cuenta con un requerimiento digital y su clave privada.\nPara el trámite de renovación, se puede obtener otro archivo con \nel requerimiento en un formato para enviarlo al QTA por Internet.\n\n                     ¿Desea generarlo?\n\nPuede hacer este proceso posteriormente, o bien, entregar el\narchivo de requerimiento (*.req) a un agente certificador personalmente"_w,
+        kProgramCaption, uikit::Icon::kNone, uikit::Buttons::kYesNo);
+    if (answer == uikit::Answer::kYes) {
+        std::unique_ptr<QDialog> renewal;
+        if (const RenewalDialogFactory& factory = RenewalFactory(); factory) {
+            renewal = factory(rfc_);
+        }
+        if (renewal == nullptr) {
+            Message("No se puede abrir la ventana de Renovación"_w, kProgramCaption,
+                    uikit::Icon::kStop);
+        } else {
+            renewal->exec();
+        }
+    }
+    accept();
+}
+
+}  // namespace request

@@ -1,0 +1,96 @@
+// First step of an advanced-signature request: the taxpayer's RFC, CURP and
+// e-mail, a legal representative where the holder needs one, and the
+// revocation password. Each field is checked as the user leaves it and
+// everything again, in a fixed order, on "Continuar", which then fills the
+// request subject and opens the key and request generation dialog.
+//
+// Ends with the OK result after a generation, with cancel otherwise.
+#pragma once
+
+#include <QDialog>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "crypto/SubjectData.h"
+#include "uikit/Dialog.h"
+#include "validation/FieldValidator.h"
+
+namespace request {
+
+class TaxpayerDataDialog : public uikit::Dialog, public validation::CenturyQuestion {
+    Q_OBJECT
+  public:
+    // Control identifiers.
+    static constexpr int kIdRfc = 1001;
+    static constexpr int kIdCurp = 1006;
+    static constexpr int kIdEmail = 1002;
+    static constexpr int kIdIncapacity = 1010;
+    static constexpr int kIdRepresentativeRfc = 1007;
+    static constexpr int kIdRepresentativeCurp = 1009;
+    static constexpr int kIdRevocationPassword = 1003;
+    static constexpr int kIdConfirmation = 1004;
+    static constexpr int kIdRenewalRequested = 1008;
+    static constexpr int kIdContinue = 1000;
+    static constexpr int kIdExit = 1028;
+
+    explicit TaxpayerDataDialog(QWidget* parent = nullptr);
+    ~TaxpayerDataDialog() override;
+
+    // The century question: a Yes/No box with the question icon over this
+    // dialog.
+    bool AskYesNo(std::string_view caption, std::string_view question) override;
+
+    // The dialog that produces the renewal file after a request, given the
+    // holder's RFC. The renewal module installs it; without one, asking for a
+    // renewal file reports that its window cannot be opened.
+    using RenewalDialogFactory = std::function<std::unique_ptr<QDialog>(const std::string& rfc)>;
+    static void SetRenewalDialogFactory(RenewalDialogFactory factory);
+
+  private:
+    enum class RepresentativeState { kNotValidated = 0, kValid = 1, kInvalid = 2 };
+
+    void CreateControls();
+
+    // Field-leave checks act only when the focus went to another of the data
+    // controls or to "Continuar", and never while another check runs.
+    bool LeaveCheckApplies(const uikit::FocusTarget& to, int leftId) const;
+
+    void OnRfcEnter();
+    void OnRfcLeave(const uikit::FocusTarget& to);
+    void OnRepresentativeRfcLeave(const uikit::FocusTarget& to);
+    void OnEmailLeave(const uikit::FocusTarget& to);
+    void OnCurpLeave(const uikit::FocusTarget& to, int id, std::string& value);
+    void OnIncapacityToggled();
+    void OnContinue();
+    // Continuar from the subject on; false when the dialog stays open.
+    bool GenerateFiles(validation::RfcKind kind);
+    void FinishAfterGeneration();
+
+    void SetRepresentativeFields(bool enabled);
+
+    validation::FieldValidator& validator_;
+    std::string& message_;
+
+    // Bound to the controls.
+    std::string rfc_;
+    std::string curp_;
+    std::string email_;
+    int incapacity_ = 0;
+    std::string representativeRfc_;
+    std::string representativeCurp_;
+    std::string revocationPassword_;
+    std::string confirmation_;
+    int renewalRequested_ = 0;
+
+    validation::RfcKind rfcKind_ = validation::RfcKind::kPersonaFisica;
+    bool busy_ = false;
+    bool rfcValidated_ = false;
+    std::string lastValidatedRfc_;
+    RepresentativeState representativeState_ = RepresentativeState::kNotValidated;
+
+    // The request subject; alive until the generation dialog has closed.
+    crypto::SubjectData subject_;
+};
+
+}  // namespace request
