@@ -6,9 +6,9 @@ namespace app {
 
 std::map<int, TaskFactory> DefaultTaskFactories() {
     std::map<int, TaskFactory> factories;
-    // One line per task dialog, for example:
-    // factories[kCmdTaxpayerRequest] = [] { return std::make_unique<request::TaxpayerDataDialog>();
-    // }; Commands with no factory do nothing.
+    // One line per task dialog, such as
+    //   factories[kCmdEnvelope] = [] { return std::make_unique<EnvelopeDialog>(); };
+    // A command with no factory does nothing.
     return factories;
 }
 
