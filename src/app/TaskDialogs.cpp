@@ -1,6 +1,7 @@
 #include "app/TaskDialogs.h"
 
 #include "app/Commands.h"
+#include "request/TaxpayerDataDialog.h"
 
 namespace app {
 
@@ -9,6 +10,7 @@ std::map<int, TaskFactory> DefaultTaskFactories() {
     // One line per task dialog, such as
     //   factories[kCmdEnvelope] = [] { return std::make_unique<EnvelopeDialog>(); };
     // A command with no factory does nothing.
+    factories[kCmdTaxpayerRequest] = [] { return std::make_unique<request::TaxpayerDataDialog>(); };
     return factories;
 }
 
