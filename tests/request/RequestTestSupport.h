@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -11,6 +12,7 @@
 #include <QTimer>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "crypto/seed/EntropyCollector.h"
@@ -22,25 +24,31 @@
 namespace requesttest {
 
 // Runs action on the first dialog of type T that becomes the active modal
-// window (polling the event loop; gives up after a few seconds). Schedule it
-// before the click that opens the dialog.
+// window, polling the event loop. Create it before the click that opens the
+// dialog; it stops polling when it goes out of scope.
 template <typename T>
-void WhenModal(std::function<void(T&)> action) {
-    auto* timer = new QTimer;
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, tries, action = std::move(action)] {
-        auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (dialog != nullptr && dialog->isVisible()) {
-            timer->stop();
-            timer->deleteLater();
-            action(*dialog);
-        } else if (++*tries > 2000) {
-            timer->stop();
-            timer->deleteLater();
-        }
-    });
-    timer->start(2);
-}
+class WhenModal {
+  public:
+    explicit WhenModal(std::function<void(T&)> action) : timer_(new QTimer) {
+        QObject::connect(timer_, &QTimer::timeout, timer_, [this, action = std::move(action)] {
+            auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+            if (dialog != nullptr && dialog->isVisible()) {
+                timer_->stop();
+                ++runs;
+                action(*dialog);
+            }
+        });
+        timer_->start(2);
+    }
+    ~WhenModal() { delete timer_; }
+    WhenModal(const WhenModal&) = delete;
+    WhenModal& operator=(const WhenModal&) = delete;
+
+    int runs = 0;
+
+  private:
+    QTimer* timer_;
+};
 
 // Gives the control the focus (moving it away from where it was) and, when
 // text is given, replaces the field's content by typing it.
@@ -51,12 +59,21 @@ inline void TypeInto(uikit::Dialog& dialog, int id, const QString& text) {
     if (auto* edit = qobject_cast<QLineEdit*>(control)) {
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Delete);
-        QTest::keyClicks(edit, text);
+        for (const QChar c : text) {
+            if (c.unicode() < 0x80) {
+                QTest::keyClick(edit, c.toLatin1());
+            } else {
+                // Letters beyond ASCII arrive as text, as a keyboard layout sends them.
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+                QApplication::sendEvent(edit, &press);
+            }
+        }
     }
 }
 
-inline void Focus(uikit::Dialog& dialog, int id) {
-    QVERIFY(testing_qt::GiveFocus(dialog.Control(id)));
+// Moves the focus to the control; a check may send it back at once.
+inline void MoveFocus(uikit::Dialog& dialog, int id) {
+    testing_qt::GiveFocus(dialog.Control(id));
 }
 
 inline void Click(uikit::Dialog& dialog, int id) {
@@ -72,25 +89,27 @@ inline QString FieldText(const uikit::Dialog& dialog, int id) {
 
 // When the seed collection comes up: presses "Continuar" and moves the mouse
 // over the popup `moves` times; a popup still open afterwards gets Escape.
-inline void CollectSeedWhenAsked(int moves = seed::kSeedSize) {
-    WhenModal<seed::EntropyCollector>([moves](seed::EntropyCollector& collector) {
-        QTimer::singleShot(0, &collector, [&collector, moves] {
-            seed::EntropyPopup* popup = collector.Popup();
-            if (popup == nullptr) {
-                return;
-            }
-            for (int n = 1; n <= moves && popup->isVisible(); ++n) {
-                const QPointF at((n * 37) % 900, (n * 53) % 700);
-                QMouseEvent event(QEvent::MouseMove, at, popup->mapToGlobal(at), Qt::NoButton,
-                                  Qt::NoButton, Qt::NoModifier);
-                QApplication::sendEvent(popup, &event);
-            }
-            if (popup->isVisible()) {
-                QTest::keyClick(popup, Qt::Key_Escape);
-            }
+using SeedCollection = std::unique_ptr<WhenModal<seed::EntropyCollector>>;
+[[nodiscard]] inline SeedCollection CollectSeedWhenAsked(int moves = seed::kSeedSize) {
+    return std::make_unique<WhenModal<seed::EntropyCollector>>(
+        [moves](seed::EntropyCollector& collector) {
+            QTimer::singleShot(0, &collector, [&collector, moves] {
+                seed::EntropyPopup* popup = collector.Popup();
+                if (popup == nullptr) {
+                    return;
+                }
+                for (int n = 1; n <= moves && popup->isVisible(); ++n) {
+                    const QPointF at((n * 37) % 900, (n * 53) % 700);
+                    QMouseEvent event(QEvent::MouseMove, at, popup->mapToGlobal(at), Qt::NoButton,
+                                      Qt::NoButton, Qt::NoModifier);
+                    QApplication::sendEvent(popup, &event);
+                }
+                if (popup->isVisible()) {
+                    QTest::keyClick(popup, Qt::Key_Escape);
+                }
+            });
+            QTest::mouseClick(collector.ControlAs<QPushButton>(seed::kIdContinue), Qt::LeftButton);
         });
-        QTest::mouseClick(collector.ControlAs<QPushButton>(seed::kIdContinue), Qt::LeftButton);
-    });
 }
 
 inline std::string Run(const std::string& command) {

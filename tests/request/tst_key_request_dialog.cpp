@@ -285,7 +285,7 @@ class KeyRequestDialogTest : public QObject {
         QVERIFY(dialog);
         TypePasswords(*dialog, "abcd1234", "abcd1234");
         boxes.Answers({Answer::kYes});
-        CollectSeedWhenAsked(500);
+        const auto seeding = CollectSeedWhenAsked(500);
         Click(*dialog, KeyRequestDialog::kIdGenerate);
 
         QCOMPARE(boxes.shown.size(), std::size_t{2});
@@ -300,7 +300,7 @@ class KeyRequestDialogTest : public QObject {
 
         // "Generar" again, this time to the end.
         boxes.Answers({Answer::kYes});
-        CollectSeedWhenAsked();
+        const auto seedingAgain = CollectSeedWhenAsked();
         Click(*dialog, KeyRequestDialog::kIdGenerate);
         QCOMPARE(dialog->result(), int(QDialog::Accepted));
         QVERIFY(std::filesystem::exists(Proposed(".req")));
@@ -320,7 +320,7 @@ class KeyRequestDialogTest : public QObject {
         const std::string requestPath = (missing / (std::string(kBaseName) + ".req")).string();
         TypePasswords(*dialog, "abcd1234", "abcd1234");
         boxes.Answers({Answer::kYes, Answer::kYes, Answer::kNo});
-        CollectSeedWhenAsked();
+        const auto seeding = CollectSeedWhenAsked();
         Click(*dialog, KeyRequestDialog::kIdGenerate);
 
         const std::string retry =
@@ -350,7 +350,7 @@ class KeyRequestDialogTest : public QObject {
         Click(*dialog, KeyRequestDialog::kIdChooseKey);
         TypePasswords(*dialog, "abcd1234", "abcd1234");
         boxes.Answers({Answer::kYes, Answer::kNo});
-        CollectSeedWhenAsked();
+        const auto seeding = CollectSeedWhenAsked();
         Click(*dialog, KeyRequestDialog::kIdGenerate);
 
         QCOMPARE(boxes.shown.size(), std::size_t{2});
@@ -381,7 +381,7 @@ class KeyRequestDialogTest : public QObject {
         TypePasswords(*dialog, password + QStringLiteral("extra"), password);
         QCOMPARE(FieldText(*dialog, KeyRequestDialog::kIdPassword).size(), 255);
         boxes.Answers({Answer::kYes});
-        CollectSeedWhenAsked();
+        const auto seeding = CollectSeedWhenAsked();
         Click(*dialog, KeyRequestDialog::kIdGenerate);
 
         QCOMPARE(boxes.shown.size(), std::size_t{1});
