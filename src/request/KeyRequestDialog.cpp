@@ -143,6 +143,10 @@ void KeyRequestDialog::CreateControls() {
     generate->setDefault(true);
     units.Place(generate, 234, 174, 50, 14);
     units.Place(uikit::MakeButton(this, kIdBack, "Regresar"_w), 291, 174, 50, 14);
+    // Enter presses the button that has the focus, "Generar" otherwise.
+    for (const int id : {kIdChooseRequest, kIdChooseKey, kIdGenerate, kIdBack}) {
+        ControlAs<QPushButton>(id)->setAutoDefault(true);
+    }
 
     QSize size = units.Size(348, 196);
     for (const QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {

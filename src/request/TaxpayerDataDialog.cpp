@@ -145,9 +145,12 @@ void TaxpayerDataDialog::CreateControls() {
     units.Place(uikit::MakeCheckBox(this, kIdRenewalRequested, "Solicitud de Renovación"_w), 14,
                 172, 120, 12);
     auto* next = uikit::MakeButton(this, kIdContinue, "Continuar"_w);
+    next->setAutoDefault(true);
     next->setDefault(true);
     units.Place(next, 240, 171, 50, 14);
-    units.Place(uikit::MakeButton(this, kIdExit, "Salir"_w), 297, 171, 50, 14);
+    auto* exit = uikit::MakeButton(this, kIdExit, "Salir"_w);
+    exit->setAutoDefault(true);  // Enter presses the button that has the focus
+    units.Place(exit, 297, 171, 50, 14);
 
     // The check boxes and the representative fields start disabled.
     EnableControl(kIdIncapacity, false);
@@ -398,7 +401,10 @@ void TaxpayerDataDialog::OnContinue() {
         return;
     }
 
-    if ((kind == RfcKind::kPersonaMoral || holderIsMinor) &&
+    // An entity and a minor need a representative; a representative named for
+    // a person with restricted capacity must be valid too, even when the
+    // field was never left (Enter pressed inside it).
+    if ((kind == RfcKind::kPersonaMoral || holderIsMinor || incapacity_ != 0) &&
         representativeState_ != RepresentativeState::kValid) {
         // An empty representative RFC fails the length rule here.
         bool representativeIsMinor = false;

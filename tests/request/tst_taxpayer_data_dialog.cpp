@@ -373,6 +373,28 @@ class TaxpayerDataDialogTest : public QObject {
         QVERIFY(dialog->isVisible());
     }
 
+    // A representative for a person with restricted capacity is checked by
+    // "Continuar" too when the field was never left (Enter pressed inside it).
+    void incapacityRepresentativeCheckedByContinue() {
+        FakeMessageBoxes boxes;
+        auto dialog = Open();
+        QVERIFY(dialog);
+        EnterRfc(*dialog, kAdult);
+        TypeInto(*dialog, D::kIdEmail, "ana@example.com");
+        EnterPasswords(*dialog, "revoca123", "revoca123");
+        Click(*dialog, D::kIdIncapacity);
+        TypeInto(*dialog, D::kIdRepresentativeRfc, "REPL7001");
+        WhenModal<KeyRequestDialog> generation(
+            [](KeyRequestDialog& g) { Click(g, KeyRequestDialog::kIdBack); });
+        QTest::keyClick(dialog->Control(D::kIdRepresentativeRfc), Qt::Key_Return);
+
+        QCOMPARE(generation.runs, 0);
+        QCOMPARE(boxes.shown.size(), std::size_t{1});
+        QCOMPARE(boxes.LastText(),
+                 QString("Verifique la longitud del RFC del Representante Legal"));
+        QCOMPARE(QApplication::focusWidget(), dialog->Control(D::kIdRepresentativeRfc));
+    }
+
     // A leave check runs when the focus goes to another data field or to
     // "Continuar", not when it goes to "Salir" or to another window.
     void leaveChecksFollowTheFocus_data() {
