@@ -4,8 +4,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -93,7 +96,8 @@ void KeyRequestDialog::CreateControls() {
     const uikit::DialogUnits units = Units();
     using uikit::MakeLabel;
 
-    units.Place(uikit::MakeGroup(this), 7, 4, 334, 162);
+    QGroupBox* frame = uikit::MakeGroup(this);
+    units.Place(frame, 7, 4, 334, 162);
     units.Place(
         MakeLabel(
             this,
@@ -101,27 +105,27 @@ void KeyRequestDialog::CreateControls() {
         14, 12, 320, 8);
     units.Place(MakeLabel(this, "importante elegir una contraseña difícil de adivinar."_w), 14, 21,
                 320, 8);
-    units.Place(uikit::MakePicture(this, QStringLiteral(":/pictures/key.svg")), 14, 36, 40, 48);
+    units.Place(uikit::MakePicture(this, QStringLiteral(":/pictures/key.svg")), 14, 34, 44, 30);
     units.Place(
         MakeLabel(
             this,
             "Proporcione como contraseña una cadena de caracteres, cuyo tamaño debe ser al menos"_w),
-        60, 34, 276, 8);
+        64, 34, 276, 8);
     units.Place(
         MakeLabel(
             this,
             "de 8 y máximo de 255, se sugiere utilizar letras, números y caracteres especiales."_w),
-        60, 43, 276, 8);
+        64, 43, 276, 8);
     units.Place(
         MakeLabel(
             this,
             "Se recomienda respaldar el archivo de clave privada (*.key), en un lugar alterno y seguro."_w),
-        60, 54, 276, 8);
-    units.Place(MakeLabel(this, "Contraseña de la clave privada:"_w), 60, 70, 112, 8);
-    units.Place(uikit::MakeEdit(this, kIdPassword, {.limit = 255, .password = true}), 176, 68, 110,
+        64, 54, 276, 8);
+    units.Place(MakeLabel(this, "Contraseña de la clave privada:"_w), 64, 70, 112, 8);
+    units.Place(uikit::MakeEdit(this, kIdPassword, {.limit = 255, .password = true}), 180, 68, 110,
                 12);
-    units.Place(MakeLabel(this, "Confirmación de contraseña:"_w), 60, 86, 112, 8);
-    units.Place(uikit::MakeEdit(this, kIdConfirmation, {.limit = 255, .password = true}), 176, 84,
+    units.Place(MakeLabel(this, "Confirmación de contraseña:"_w), 64, 86, 112, 8);
+    units.Place(uikit::MakeEdit(this, kIdConfirmation, {.limit = 255, .password = true}), 180, 84,
                 110, 12);
 
     const uikit::EditStyle pathStyle{
@@ -141,12 +145,31 @@ void KeyRequestDialog::CreateControls() {
 
     auto* generate = uikit::MakeButton(this, kIdGenerate, "Generar"_w);
     generate->setDefault(true);
-    units.Place(generate, 234, 174, 50, 14);
-    units.Place(uikit::MakeButton(this, kIdBack, "Regresar"_w), 291, 174, 50, 14);
+    auto* back = uikit::MakeButton(this, kIdBack, "Regresar"_w);
     // Enter presses the button that has the focus, "Generar" otherwise.
     for (const int id : {kIdChooseRequest, kIdChooseKey, kIdGenerate, kIdBack}) {
         ControlAs<QPushButton>(id)->setAutoDefault(true);
     }
+
+    // Texts wider in this font than in the template widen the frame; the
+    // path fields, the "?" buttons and the buttons below follow its edge.
+    int textRight = frame->geometry().right() - units.X(7);
+    for (const QLabel* label : findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        textRight = std::max(textRight, label->geometry().right());
+    }
+    frame->resize(textRight + units.X(7) - frame->x() + 1, frame->height());
+    const int inner = frame->geometry().right() - units.X(7);
+    for (const auto& [edit, button] :
+         {std::pair{kIdRequestPath, kIdChooseRequest}, std::pair{kIdKeyPath, kIdChooseKey}}) {
+        QWidget* choose = Control(button);
+        choose->move(inner - choose->width() + 1, choose->y());
+        QWidget* field = Control(edit);
+        field->resize(choose->x() - units.X(4) - field->x(), field->height());
+    }
+    units.Place(back, 0, 174, 50, 14);
+    back->move(frame->geometry().right() - back->width() + 1, back->y());
+    units.Place(generate, 0, 174, 50, 14);
+    generate->move(back->x() - units.X(7) - generate->width(), generate->y());
 
     QSize size = units.Size(348, 196);
     for (const QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
