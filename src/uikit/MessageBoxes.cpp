@@ -1,7 +1,9 @@
 #include "uikit/MessageBoxes.h"
 
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 
 #include "text/Cp1252.h"
 #include "uikit/ControlId.h"
@@ -28,12 +30,30 @@ QMessageBox::Icon QtIcon(Icon icon) {
     return QMessageBox::NoIcon;
 }
 
+// Our texts carry their own line breaks. QMessageBox wraps anything wider
+// than half the screen, which breaks those lines in the middle; give the text
+// the width of its widest line instead (within most of the screen).
+void KeepLinesWhole(QMessageBox& box) {
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (label == nullptr) {
+        return;
+    }
+    int widest = 0;
+    for (const QString& line : box.text().split(QLatin1Char('\n'))) {
+        widest = qMax(widest, label->fontMetrics().horizontalAdvance(line));
+    }
+    const QScreen* screen = box.screen();
+    const int cap = screen != nullptr ? screen->availableGeometry().width() * 4 / 5 : widest + 2;
+    label->setMinimumWidth(qMin(widest + 2, cap));
+}
+
 }  // namespace
 
 Answer QtMessageBoxes::Show(QWidget* owner, std::string_view text, std::string_view caption,
                             Icon icon, Buttons buttons) {
     QMessageBox box(QtIcon(icon), ToQt(caption), ToQt(text), QMessageBox::NoButton, owner);
     box.setTextFormat(Qt::PlainText);
+    KeepLinesWhole(box);
     QPushButton* ok = nullptr;
     QPushButton* cancel = nullptr;
     QPushButton* yes = nullptr;
