@@ -3,7 +3,7 @@
 # Only what is missing is installed; sudo is used when not running as root.
 set -euo pipefail
 packages=(
-    build-essential cmake pkg-config
+    build-essential cmake pkg-config git clang-format
     qt6-base-dev qt6-base-dev-tools libqt6svg6-dev
     libssl-dev openssl zlib1g-dev libminizip-dev
     libgtest-dev libgmock-dev libbenchmark-dev

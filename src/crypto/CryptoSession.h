@@ -20,7 +20,7 @@
 namespace crypto {
 
 class CryptoSession {
-public:
+  public:
     // ---- Key pair, request and the whole-file helpers --------------------
 
     // Sets the row and attribute names and empties every value.

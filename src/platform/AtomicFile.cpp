@@ -37,7 +37,9 @@ AtomicFile::AtomicFile(std::filesystem::path target, mode_t mode) : target_(std:
     }
 }
 
-AtomicFile::~AtomicFile() { Discard(); }
+AtomicFile::~AtomicFile() {
+    Discard();
+}
 
 bool AtomicFile::Write(std::string_view bytes) {
     if (stream_ == nullptr) {
@@ -76,8 +78,7 @@ void AtomicFile::Discard() {
     }
 }
 
-bool WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes,
-                         mode_t mode) {
+bool WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes, mode_t mode) {
     AtomicFile file(target, mode);
     return file.IsOpen() && file.Write(bytes) && file.Commit();
 }

@@ -13,7 +13,7 @@
 namespace platform {
 
 class AtomicFile {
-public:
+  public:
     // Creates the temporary file with the given permission bits (0600 for
     // private keys). Check IsOpen() afterwards.
     explicit AtomicFile(std::filesystem::path target, mode_t mode = 0644);
@@ -36,7 +36,7 @@ public:
     // Removes the temporary file; the target is left as it was.
     void Discard();
 
-private:
+  private:
     std::filesystem::path target_;
     std::filesystem::path temporary_;
     std::FILE* stream_ = nullptr;

@@ -4,8 +4,7 @@ namespace platform {
 namespace {
 
 DateTime FromTm(const std::tm& tm) {
-    return DateTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min,
-                    tm.tm_sec};
+    return DateTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
 }
 
 const SystemClock systemClock;
@@ -27,10 +26,16 @@ DateTime SystemClock::UtcNow() const {
     return FromTm(tm);
 }
 
-const Clock& CurrentClock() { return *current; }
+const Clock& CurrentClock() {
+    return *current;
+}
 
-ScopedClock::ScopedClock(const Clock& clock) : previous_(current) { current = &clock; }
+ScopedClock::ScopedClock(const Clock& clock) : previous_(current) {
+    current = &clock;
+}
 
-ScopedClock::~ScopedClock() { current = previous_; }
+ScopedClock::~ScopedClock() {
+    current = previous_;
+}
 
 }  // namespace platform

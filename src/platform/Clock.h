@@ -15,7 +15,7 @@ struct DateTime {
 };
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     virtual DateTime LocalNow() const = 0;
     virtual DateTime UtcNow() const = 0;
@@ -23,7 +23,7 @@ public:
 
 // The machine's clock.
 class SystemClock final : public Clock {
-public:
+  public:
     DateTime LocalNow() const override;
     DateTime UtcNow() const override;
 };
@@ -31,13 +31,13 @@ public:
 // A clock that always tells the same time (local and universal alike unless
 // set apart).
 class FixedClock final : public Clock {
-public:
+  public:
     explicit FixedClock(DateTime local) : local_(local), utc_(local) {}
     FixedClock(DateTime local, DateTime utc) : local_(local), utc_(utc) {}
     DateTime LocalNow() const override { return local_; }
     DateTime UtcNow() const override { return utc_; }
 
-private:
+  private:
     DateTime local_;
     DateTime utc_;
 };
@@ -47,13 +47,13 @@ const Clock& CurrentClock();
 
 // Installs a clock for the scope of the object (tests).
 class ScopedClock {
-public:
+  public:
     explicit ScopedClock(const Clock& clock);
     ~ScopedClock();
     ScopedClock(const ScopedClock&) = delete;
     ScopedClock& operator=(const ScopedClock&) = delete;
 
-private:
+  private:
     const Clock* previous_;
 };
 

@@ -17,7 +17,7 @@
 namespace text {
 
 class FormatArg {
-public:
+  public:
     FormatArg(std::string_view s) : value_(s) {}
     FormatArg(const std::string& s) : value_(std::string_view(s)) {}
     FormatArg(const char* s) : value_(std::string_view(s)) {}
@@ -31,7 +31,7 @@ public:
 
     void AppendTo(std::string& out, char conversion) const;
 
-private:
+  private:
     std::variant<std::string_view, char, std::int64_t> value_;
 };
 

@@ -2,19 +2,18 @@
 
 #include <unistd.h>
 
+#include <sys/wait.h>
 #include <array>
 #include <cstdio>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <stdexcept>
-#include <sys/wait.h>
 
 namespace testsupport {
 
 TempDir::TempDir() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "varnoke-test-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "varnoke-test-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {
         throw std::runtime_error("mkdtemp failed");
     }
@@ -50,7 +49,9 @@ CommandResult RunCommand(const std::string& commandLine) {
     return result;
 }
 
-std::string OpenSslCli() { return ShellQuote(VARNOKE_OPENSSL_CLI); }
+std::string OpenSslCli() {
+    return ShellQuote(VARNOKE_OPENSSL_CLI);
+}
 
 std::string ReadFileBytes(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);

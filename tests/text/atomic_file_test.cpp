@@ -20,7 +20,8 @@ TEST(AtomicFile, ReplacesWithPermissionsAndLeavesNoTemporary) {
     ASSERT_EQ(stat(target.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
-                            std::filesystem::directory_iterator()), 1);
+                            std::filesystem::directory_iterator()),
+              1);
 }
 
 TEST(AtomicFile, FailureKeepsEarlierFileAndLeavesNothingBehind) {
@@ -36,7 +37,8 @@ TEST(AtomicFile, FailureKeepsEarlierFileAndLeavesNothingBehind) {
     EXPECT_EQ(ReadFileBytes(target), "earlier");
     EXPECT_FALSE(platform::WriteFileAtomically(dir / "missing" / "x.req", "x"));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
-                            std::filesystem::directory_iterator()), 1);
+                            std::filesystem::directory_iterator()),
+              1);
 }
 
 }  // namespace

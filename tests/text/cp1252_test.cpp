@@ -21,8 +21,8 @@ TEST(Cp1252, RoundTripsEveryByteThroughUtf8) {
 }
 
 TEST(Cp1252, UnknownAndMalformedBecomeQuestionMarks) {
-    EXPECT_EQ(text::Utf8ToCp1252("a\xE4\xB8\x80z"), "a?z");     // U+4E00
-    EXPECT_EQ(text::Utf8ToCp1252("a\xC3"), "a?");              // truncated
+    EXPECT_EQ(text::Utf8ToCp1252("a\xE4\xB8\x80z"), "a?z");  // U+4E00
+    EXPECT_EQ(text::Utf8ToCp1252("a\xC3"), "a?");            // truncated
     EXPECT_EQ(text::Utf8ToCp1252("\xFF\x80"), "??");
 }
 
