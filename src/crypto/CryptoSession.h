@@ -58,8 +58,9 @@ class CryptoSession {
     // On entry length is the capacity (never more than buffer.size()); on
     // success it is the DER length. A request longer than the capacity gives
     // -40 and leaves buffer and length untouched. -40 also for a key without
-    // an RSA modulus; -43 for a value outside its limits, an unknown name or
-    // a failed signature; -49 when encoding fails. The key is not changed.
+    // an RSA modulus; -83 when the work copy of the key cannot be made; -43
+    // for a value outside its limits, an unknown name or a failed signature;
+    // -49 when encoding fails. The caller's key is not changed.
     CryptoStatus CreateRequest(std::span<unsigned char> buffer, std::size_t& length,
                                const PkeyPtr& key, std::span<const RequestRow> subject,
                                std::span<const RequestRow> attributes, DigestKind digest) const;

@@ -344,12 +344,18 @@ CryptoStatus CryptoSession::CreateRequest(std::span<unsigned char> buffer, std::
     if (!HasRsaModulus(key)) {
         return status::kAllocation;
     }
+    // The request is built and signed with a work copy of the key, so the
+    // caller's key is never touched.
+    const PkeyPtr workKey(EVP_PKEY_dup(key.get()));
+    if (!workKey) {
+        return status::kKeyObjectCreation;
+    }
     const X509ReqPtr request(X509_REQ_new());
     if (!request) {
         return status::kAllocation;
     }
     if (X509_REQ_set_version(request.get(), 0) != 1 ||
-        X509_REQ_set_pubkey(request.get(), key.get()) != 1) {
+        X509_REQ_set_pubkey(request.get(), workKey.get()) != 1) {
         return status::kAllocation;
     }
 
@@ -387,7 +393,7 @@ CryptoStatus CryptoSession::CreateRequest(std::span<unsigned char> buffer, std::
     }
 
     const MdPtr md(EVP_MD_fetch(nullptr, DigestName(digest, "SHA1"), nullptr));
-    if (!md || X509_REQ_sign(request.get(), key.get(), md.get()) <= 0) {
+    if (!md || X509_REQ_sign(request.get(), workKey.get(), md.get()) <= 0) {
         return status::kValueAssignment;
     }
 
