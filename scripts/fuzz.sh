@@ -12,6 +12,7 @@ if [ ${#targets[@]} -eq 0 ]; then
     targets=(certificate_fuzz request_fuzz private_key_fuzz)
 fi
 build=${FUZZ_BUILD:-build/fuzz}
+VARNOKE_FUZZ_DEPS=1 scripts/deps.sh
 
 CXX=clang++ cmake -S . -B "$build" -DVARNOKE_FUZZ=ON -DVARNOKE_SANITIZE=ON \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
