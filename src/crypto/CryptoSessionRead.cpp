@@ -1,10 +1,13 @@
 // Reading certificates, requests and private keys.
+#include <fcntl.h>
 #include <openssl/asn1.h>
 #include <openssl/err.h>
 #include <openssl/objects.h>
 #include <openssl/pem.h>
 #include <openssl/pkcs12.h>
 #include <openssl/x509v3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -315,8 +318,19 @@ CryptoStatus CryptoSession::DetermineCertificateType(std::string_view bytes, int
 
 CryptoStatus CryptoSession::LoadPrivateKey(const std::filesystem::path& path,
                                            std::string_view password, PkeyPtr& keyOut) const {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    // Only a regular file can be opened as the key file; opening never
+    // blocks (a FIFO chosen by mistake is refused).
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    struct stat info {};
+    if (fd >= 0 && (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+        close(fd);
+        return status::kRsaFileLoad;
+    }
+    std::FILE* file = fd >= 0 ? fdopen(fd, "rb") : nullptr;
     if (file == nullptr) {
+        if (fd >= 0) {
+            close(fd);
+        }
         return status::kRsaFileLoad;
     }
     std::string bytes;

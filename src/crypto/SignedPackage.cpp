@@ -1,10 +1,13 @@
 // Signed packages: a file's bytes with the taxpayer's signature over them,
 // as DER PKCS #7 signedData with the content attached.
+#include <fcntl.h>
 #include <openssl/asn1.h>
 #include <openssl/err.h>
 #include <openssl/objects.h>
 #include <openssl/pkcs7.h>
 #include <openssl/x509.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 
@@ -107,8 +110,19 @@ CryptoStatus CryptoSession::SignFile(const std::filesystem::path& certificatePat
 
     X509Ptr certificate;
     {
-        BioPtr file(BIO_new_file(certificatePath.c_str(), "rb"));
+        // Only a regular file can be opened as the certificate; opening
+        // never blocks (a FIFO chosen by mistake is refused).
+        const int fd = open(certificatePath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        struct stat info {};
+        if (fd >= 0 && (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+            close(fd);
+            return status::kFileLoad;
+        }
+        BioPtr file(fd >= 0 ? BIO_new_fd(fd, BIO_CLOSE) : nullptr);
         if (!file) {
+            if (fd >= 0) {
+                close(fd);
+            }
             ERR_clear_error();
             return status::kFileLoad;
         }

@@ -1,6 +1,7 @@
 // Signed packages, checked with the openssl command line as an independent
 // reader.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <regex>
 #include <sstream>
@@ -182,6 +183,10 @@ TEST_F(SignedPackageTest, FailuresInStepOrderLeaveTheOutputAlone) {
     const auto out = dir_ / "out.sdg";
     const auto folderAsOutput = dir_ / "folder.sdg";
     std::filesystem::create_directory(folderAsOutput);
+    // Neither a folder nor a FIFO opens as a certificate or key file, and a
+    // FIFO must not block the signing.
+    const auto fifo = dir_ / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     struct Case {
         const char* name;
         std::filesystem::path data, output, key;
@@ -195,8 +200,12 @@ TEST_F(SignedPackageTest, FailuresInStepOrderLeaveTheOutputAlone) {
         {"data file is a folder", dir_.path(), out, pki_.HolderKeyDer(), pw, certificate_, -40},
         {"no output path", request_, "", pki_.HolderKeyDer(), pw, certificate_, -64},
         {"missing certificate", request_, out, pki_.HolderKeyDer(), pw, dir_ / "none.cer", -55},
+        {"certificate is a folder", request_, out, pki_.HolderKeyDer(), pw, folderAsOutput, -55},
+        {"certificate is a FIFO", request_, out, pki_.HolderKeyDer(), pw, fifo, -55},
         {"PEM certificate", request_, out, pki_.HolderKeyDer(), pw, pem, -45},
         {"missing key", request_, out, dir_ / "none.key", pw, certificate_, -56},
+        {"key is a folder", request_, out, folderAsOutput, pw, certificate_, -56},
+        {"key is a FIFO", request_, out, fifo, pw, certificate_, -56},
         {"wrong password", request_, out, pki_.HolderKeyDer(), "Prueba2005", certificate_, -41},
         {"another taxpayer's key", request_, out, pki_.OtherKeyDer(), pw, certificate_, -44},
         {"output folder missing", request_, dir_ / "no" / "out.sdg", pki_.HolderKeyDer(), pw,
@@ -215,7 +224,7 @@ TEST_F(SignedPackageTest, FailuresInStepOrderLeaveTheOutputAlone) {
         for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir_.path())) {
             ++files;
         }
-        EXPECT_EQ(files, 5u) << "no temporary file left behind";
+        EXPECT_EQ(files, 6u) << "no temporary file left behind";
     }
     // The PEM form of the key is accepted as well.
     EXPECT_EQ(Sign(request_, out, pki_.HolderKeyPem(), pw, certificate_), crypto::status::kOk);
