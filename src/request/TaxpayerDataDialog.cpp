@@ -278,6 +278,7 @@ void TaxpayerDataDialog::OnRepresentativeRfcLeave(const uikit::FocusTarget& to) 
     if (validator_.ValidateRfc(*this, kRepresentativeRfcName, representativeRfc_, true,
                                representativeIsMinor, true, message_)) {
         representativeState_ = RepresentativeState::kValid;
+        validRepresentativeRfc_ = representativeRfc_;
     } else {
         representativeState_ = RepresentativeState::kInvalid;
         FieldError(message_, kIdRepresentativeRfc);
@@ -403,9 +404,12 @@ void TaxpayerDataDialog::OnContinue() {
 
     // An entity and a minor need a representative; a representative named for
     // a person with restricted capacity must be valid too, even when the
-    // field was never left (Enter pressed inside it).
+    // field was never left (Enter pressed inside it). A representative's RFC
+    // changed since it passed its leave check is checked again.
+    const bool representativeChecked = representativeState_ == RepresentativeState::kValid &&
+                                       representativeRfc_ == validRepresentativeRfc_;
     if ((kind == RfcKind::kPersonaMoral || holderIsMinor || incapacity_ != 0) &&
-        representativeState_ != RepresentativeState::kValid) {
+        !representativeChecked) {
         // An empty representative RFC fails the length rule here.
         bool representativeIsMinor = false;
         if (!validator_.ValidateRfc(*this, kRepresentativeRfcName, representativeRfc_, true,

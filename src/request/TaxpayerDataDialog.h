@@ -88,6 +88,9 @@ class TaxpayerDataDialog : public uikit::Dialog, public validation::CenturyQuest
     bool rfcValidated_ = false;
     std::string lastValidatedRfc_;
     RepresentativeState representativeState_ = RepresentativeState::kNotValidated;
+    // The representative's RFC that passed its leave check; a different one
+    // in the field is checked again by "Continuar".
+    std::string validRepresentativeRfc_;
 
     // The request subject; alive until the generation dialog has closed.
     crypto::SubjectData subject_;

@@ -373,16 +373,35 @@ class TaxpayerDataDialogTest : public QObject {
         QVERIFY(dialog->isVisible());
     }
 
-    // A representative for a person with restricted capacity is checked by
-    // "Continuar" too when the field was never left (Enter pressed inside it).
-    void incapacityRepresentativeCheckedByContinue() {
+    // "Continuar" checks the representative's RFC itself unless the one in
+    // the field passed its leave check: never left (Enter pressed inside it),
+    // or changed after passing and then Enter pressed.
+    void representativeCheckedByContinue_data() {
+        QTest::addColumn<QString>("rfc");
+        QTest::addColumn<bool>("tick");
+        QTest::addColumn<bool>("passedFirst");
+        QTest::newRow("incapacity, never left") << kAdult << true << false;
+        QTest::newRow("incapacity, changed after passing") << kAdult << true << true;
+        QTest::newRow("entity, changed after passing") << kEntity << false << true;
+    }
+    void representativeCheckedByContinue() {
+        QFETCH(QString, rfc);
+        QFETCH(bool, tick);
+        QFETCH(bool, passedFirst);
         FakeMessageBoxes boxes;
         auto dialog = Open();
         QVERIFY(dialog);
-        EnterRfc(*dialog, kAdult);
+        EnterRfc(*dialog, rfc.toLatin1().constData());
         TypeInto(*dialog, D::kIdEmail, "ana@example.com");
         EnterPasswords(*dialog, "revoca123", "revoca123");
-        Click(*dialog, D::kIdIncapacity);
+        if (tick) {
+            Click(*dialog, D::kIdIncapacity);
+        }
+        if (passedFirst) {
+            TypeInto(*dialog, D::kIdRepresentativeRfc, kRepresentative);
+            MoveFocus(*dialog, D::kIdRepresentativeCurp);
+            QCOMPARE(boxes.shown.size(), std::size_t{0});
+        }
         TypeInto(*dialog, D::kIdRepresentativeRfc, "REPL7001");
         WhenModal<KeyRequestDialog> generation(
             [](KeyRequestDialog& g) { Click(g, KeyRequestDialog::kIdBack); });
