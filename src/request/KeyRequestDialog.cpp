@@ -4,12 +4,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <optional>
 
 #include "app/SelectFile.h"
@@ -42,6 +44,21 @@ constexpr std::size_t kRequestCapacity = 4096;
 // the user chose.
 std::filesystem::path FileSystemPath(const QString& text) {
     return std::filesystem::path(QFile::encodeName(text).toStdString());
+}
+
+// Whether two path fields name one file: the key would then replace the
+// request just written.
+bool SameFile(const QString& first, const QString& second) {
+    if (first.isEmpty() || second.isEmpty()) {
+        return false;
+    }
+    const QFileInfo a(first);
+    const QFileInfo b(second);
+    if (a.exists() && b.exists()) {
+        std::error_code error;
+        return std::filesystem::equivalent(FileSystemPath(first), FileSystemPath(second), error);
+    }
+    return QDir::cleanPath(a.absoluteFilePath()) == QDir::cleanPath(b.absoluteFilePath());
 }
 
 bool CanBeOpened(const QString& path) {
@@ -277,6 +294,12 @@ void KeyRequestDialog::OnGenerate() {
     }
     const QString requestFile = ControlAs<QLineEdit>(kIdRequestPath)->text();
     const QString keyFile = ControlAs<QLineEdit>(kIdKeyPath)->text();
+    if (SameFile(requestFile, keyFile)) {
+        FieldError(
+            "El archivo de requerimiento y el de la clave privada deben ser distintos.\nElija otra ruta o nombre para el archivo de la clave privada (*.key)."_w,
+            kIdChooseKey);
+        return;
+    }
     if (!requestPathChosen_ && CanBeOpened(requestFile) &&
         !MayOverwrite(requestPath_,
                       "Existe el archivo de requerimiento: \n %s \n¿Desea sobreescribirlo?"_w)) {

@@ -279,6 +279,47 @@ class KeyRequestDialogTest : public QObject {
         QVERIFY(boxes.LastText().startsWith("Existe el archivo de requerimiento"));
     }
 
+    // A key path naming the request file would replace the request with the
+    // key: refused before any question, whether or not the file exists yet.
+    void keyPathOnTheRequestFileIsRefused_data() {
+        QTest::addColumn<bool>("requestExists");
+        QTest::addColumn<QString>("keyPath");  // relative to the folder
+        QTest::newRow("new file") << false << QString::fromLatin1(kBaseName) + ".req";
+        QTest::newRow("existing file") << true << QString::fromLatin1(kBaseName) + ".req";
+        QTest::newRow("spelled with ./") << false << "./" + QString::fromLatin1(kBaseName) + ".req";
+    }
+    void keyPathOnTheRequestFileIsRefused() {
+        QFETCH(bool, requestExists);
+        QFETCH(QString, keyPath);
+        if (requestExists) {
+            testsupport::WriteFileBytes(Proposed(".req"), "old request");
+        }
+        FakeMessageBoxes boxes;
+        FakeFileDialogs files;
+        files.Choices({Q(dir_->path()) + "/" + keyPath});
+        auto dialog = Open();
+        QVERIFY(dialog);
+        Click(*dialog, KeyRequestDialog::kIdChooseKey);
+        TypePasswords(*dialog, "abcd1234", "abcd1234");
+        boxes.Answers({Answer::kYes, Answer::kYes, Answer::kYes});
+        const auto seeding = CollectSeedWhenAsked();
+        Click(*dialog, KeyRequestDialog::kIdGenerate);
+
+        QCOMPARE(seeding->runs, 0);
+        QCOMPARE(boxes.shown.size(), std::size_t{1});
+        QCOMPARE(boxes.shown[0].text,
+                 Cp("El archivo de requerimiento y el de la clave privada deben ser "
+                    "distintos.\nElija otra ruta o nombre para el archivo de la clave privada "
+                    "(*.key)."));
+        QCOMPARE(boxes.shown[0].caption, std::string("Validación"_w));
+        QCOMPARE(boxes.shown[0].icon, uikit::Icon::kStop);
+        QCOMPARE(QApplication::focusWidget(), dialog->Control(KeyRequestDialog::kIdChooseKey));
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(testsupport::ReadFileBytes(Proposed(".req")),
+                 requestExists ? std::string("old request") : std::string());
+        QVERIFY(!std::filesystem::exists(Proposed(".key")));
+    }
+
     void seedCollectionCutShortKeepsTheDialogOpen() {
         FakeMessageBoxes boxes;
         auto dialog = Open();
