@@ -7,11 +7,16 @@
 #include "text/Cp1252.h"
 #include "uikit/Dialog.h"
 #include "uikit/FileDialogs.h"
+#include "uikit/MessageBoxes.h"
 #include "uikit/Text.h"
 
 namespace app {
 
 namespace {
+
+constexpr std::string_view kUnusablePath =
+    "No es posible usar el archivo elegido: su ruta es demasiado larga o contiene\n"
+    "caracteres no permitidos. Elija otra carpeta u otro nombre."_w;
 
 // The folder of a path including its final separator ("" when there is none).
 QString FolderWithSeparator(const QString& path) {
@@ -107,6 +112,13 @@ bool SelectFile(uikit::Dialog& owner, bool open, std::string_view initialName, i
     if (namesFixed) {
         path = FolderWithSeparator(path) + uikit::ToQt(baseName) +
                (kind == FileKind::kRequest ? QStringLiteral(".req") : QStringLiteral(".ren"));
+    }
+    // The field must hold the path exactly: a path cut at the field's limit,
+    // or with characters that Windows-1252 lacks, would name another file.
+    const bool fits = edit->maxLength() >= path.size() && uikit::ToQt(uikit::FromQt(path)) == path;
+    if (!fits) {
+        uikit::ShowMessage(&owner, kUnusablePath, "Validación"_w, uikit::Icon::kStop);
+        return false;
     }
     edit->setText(path);
     owner.ReadControls();

@@ -38,8 +38,10 @@ QStringList NameFilters(std::string_view filterText);
 // path into the edit field editId (for a request or renewal file saved in
 // fixed-name mode: the chosen folder + baseName + ".req"/".ren", dropping the
 // typed name), refreshes the owner's members from its controls and returns
-// true. On cancel changes nothing and returns false. Never changes the
-// process's current directory.
+// true. On cancel changes nothing and returns false. A path that the field
+// cannot hold exactly (longer than its limit, or with characters outside
+// Windows-1252) is refused with a message and also changes nothing (false).
+// Never changes the process's current directory.
 bool SelectFile(uikit::Dialog& owner, bool open, std::string_view initialName, int editId,
                 FileKind kind, std::string_view baseName, NamingMode mode);
 

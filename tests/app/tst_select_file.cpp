@@ -127,6 +127,50 @@ class SelectFileTest : public QObject {
         QCOMPARE(owner.path, std::string("/datos/previo.req"));  // members not refreshed
     }
 
+    // A path that the field would cut or misspell names another file: refused.
+    void pathTheFieldCannotHoldIsRefused_data() {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("accepted");
+        const QString folder500 = QStringLiteral("/") + QString(499, QLatin1Char('d'));
+        QTest::newRow("longer than the field")
+            << QStringLiteral("/tmp/") + QString(600, QLatin1Char('a')) + QStringLiteral(".sdg")
+            << 5 << false;
+        // The typed name fits; the base name put in its place does not.
+        QTest::newRow("fixed name past the limit")
+            << folder500 + QStringLiteral("/x.txt") << 1 << false;
+        QTest::newRow("exactly the limit")
+            << folder500 + QStringLiteral("/") + QString(7, QLatin1Char('n')) +
+                   QStringLiteral(".sdg")
+            << 5 << true;
+        QTest::newRow("outside Windows-1252")
+            << QString::fromUtf8("/tmp/数据/sobre.sdg") << 5 << false;
+    }
+    void pathTheFieldCannotHoldIsRefused() {
+        QFETCH(QString, chosen);
+        QFETCH(int, kind);
+        QFETCH(bool, accepted);
+        FakeFileDialogs files;
+        testing_qt::FakeMessageBoxes boxes;
+        files.Choices({chosen});
+        PathOwner owner;
+        QCOMPARE(SelectFile(owner, false, "/datos/previo.req", 1015, static_cast<FileKind>(kind),
+                            "AAA010101AAA_2412011530", NamingMode::kFixedName),
+                 accepted);
+        if (accepted) {
+            QCOMPARE(owner.Field(), chosen);
+            QCOMPARE(uikit::ToQt(owner.path), chosen);
+            QVERIFY(boxes.shown.empty());
+            return;
+        }
+        QCOMPARE(owner.Field(), QStringLiteral("/datos/previo.req"));
+        QCOMPARE(owner.path, std::string("/datos/previo.req"));
+        QCOMPARE(boxes.shown.size(), std::size_t{1});
+        QCOMPARE(boxes.shown[0].caption, std::string("Validación"_w));
+        QCOMPARE(boxes.shown[0].icon, uikit::Icon::kStop);
+        QCOMPARE(boxes.shown[0].owner.data(), &owner);
+    }
+
     // The real dialog: a typed name in a save dialog, the default extension
     // and the process's current directory.
     void realDialogKeepsCurrentDirectory() {

@@ -80,10 +80,13 @@ void EntropyCollector::OnContinue() {
 }
 
 void EntropyCollector::StoreSample(int x, int y, int n) {
-    if (n < 1 || n > static_cast<int>(seed_.bytes.size())) {
-        return;  // more samples than the buffer holds are not stored
+    if (n < 1) {
+        return;
     }
-    seed_.bytes[static_cast<std::size_t>(n - 1)] = SampleByte(x, y, n);
+    // Samples beyond the buffer are not stored but still count.
+    if (n <= static_cast<int>(seed_.bytes.size())) {
+        seed_.bytes[static_cast<std::size_t>(n - 1)] = SampleByte(x, y, n);
+    }
     if (const int position = ProgressAfterSample(n); position >= 0) {
         progress_->setValue(position);
     }

@@ -60,6 +60,9 @@ int Collect(EntropyCollector& collector, int moves, Observed& seen,
             if (finalKey != Qt::Key_unknown && popup->isVisible()) {
                 QTest::keyClick(popup, finalKey);
             }
+            // A collector left open after its popup has closed fails the
+            // test instead of hanging it.
+            QTimer::singleShot(2000, &collector, [&] { collector.done(-1); });
         });
         QTest::mouseClick(collector.ControlAs<QPushButton>(kIdContinue), Qt::LeftButton);
     });
@@ -145,6 +148,17 @@ class EntropyTest : public QObject {
         EntropyCollector collector(nullptr, kSeedSize, state);
         Observed seen;
         QCOMPARE(Collect(collector, kSeedSize + 50, seen), kResultCompleted);
+        QVERIFY(!state.truncated);
+        const QPoint last = PositionOf(kSeedSize);
+        QCOMPARE(int(state.bytes[kSeedSize - 1]), int(SampleByte(last.x(), last.y(), kSeedSize)));
+    }
+
+    void moreSamplesThanTheBufferStillComplete() {
+        SeedState state;
+        state.Prepare();
+        EntropyCollector collector(nullptr, kSeedSize + 76, state);
+        Observed seen;
+        QCOMPARE(Collect(collector, kSeedSize + 76, seen), kResultCompleted);
         QVERIFY(!state.truncated);
         const QPoint last = PositionOf(kSeedSize);
         QCOMPARE(int(state.bytes[kSeedSize - 1]), int(SampleByte(last.x(), last.y(), kSeedSize)));
