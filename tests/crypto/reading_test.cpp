@@ -21,7 +21,7 @@ namespace {
 
 using crypto::CryptoServices;
 using crypto::CryptoSession;
-using testsupport::CertificateSpec;
+using testsupport::CertificateRecipe;
 using testsupport::ReadFileBytes;
 using testsupport::TestPki;
 using testsupport::WriteFileBytes;
@@ -38,11 +38,11 @@ std::string ReadingError(std::string_view displayName) {
            "ado ";
 }
 
-CertificateSpec Advanced() {
-    CertificateSpec spec;
-    spec.subject = TestPki::HolderSubject();
-    spec.extensions = TestPki::AdvancedSignatureExtensions();
-    return spec;
+CertificateRecipe Advanced() {
+    CertificateRecipe recipe;
+    recipe.subject = TestPki::HolderSubject();
+    recipe.extensions = TestPki::AdvancedSignatureExtensions();
+    return recipe;
 }
 
 struct Outcome {
@@ -125,18 +125,18 @@ TEST_F(ReadingTest, CertificateProfilesAreClassifiedFromTheirExtensions) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CertificateSpec spec = Advanced();
-        spec.extensions = c.extensions;
-        const Outcome o = ReadCertificateBytes(pki_.MakeCertificate(spec));
+        CertificateRecipe recipe = Advanced();
+        recipe.extensions = c.extensions;
+        const Outcome o = ReadCertificateBytes(pki_.MakeCertificate(recipe));
         EXPECT_EQ(o.ok, c.message.empty());
         EXPECT_EQ(o.message, c.message);
     }
 }
 
 TEST_F(ReadingTest, SealProfileIsAcceptedWhenExpected) {
-    CertificateSpec spec = Advanced();
-    spec.extensions = TestPki::SealExtensions();
-    EXPECT_TRUE(ReadCertificateBytes(pki_.MakeCertificate(spec), 2).ok);
+    CertificateRecipe recipe = Advanced();
+    recipe.extensions = TestPki::SealExtensions();
+    EXPECT_TRUE(ReadCertificateBytes(pki_.MakeCertificate(recipe), 2).ok);
     const Outcome fea = ReadCertificateBytes(pki_.AdvancedSignatureCertificate(), 2);
     EXPECT_EQ(fea.message,
               std::string("El certificado corresponde al formato de \nFirma Electr\xF3nica "
@@ -146,14 +146,14 @@ TEST_F(ReadingTest, SealProfileIsAcceptedWhenExpected) {
 }
 
 TEST_F(ReadingTest, HolderWithoutAnyNameCannotBeClassified) {
-    CertificateSpec spec = Advanced();
-    spec.subject = {{NID_x500UniqueIdentifier, "ABC010101AB1", 0}};
-    EXPECT_EQ(ReadCertificateBytes(pki_.MakeCertificate(spec)).message,
+    CertificateRecipe recipe = Advanced();
+    recipe.subject = {{NID_x500UniqueIdentifier, "ABC010101AB1", 0}};
+    EXPECT_EQ(ReadCertificateBytes(pki_.MakeCertificate(recipe)).message,
               "N\xFAmero de error (-82) No se pudo leer el tipo de certificado");
     // A company name, or the "name" attribute, is a name.
     for (const int nid : {NID_organizationName, NID_name}) {
-        spec.subject = {{NID_x500UniqueIdentifier, "ABC010101AB1", 0}, {nid, "EMPRESA SA", 0}};
-        EXPECT_TRUE(ReadCertificateBytes(pki_.MakeCertificate(spec)).ok) << nid;
+        recipe.subject = {{NID_x500UniqueIdentifier, "ABC010101AB1", 0}, {nid, "EMPRESA SA", 0}};
+        EXPECT_TRUE(ReadCertificateBytes(pki_.MakeCertificate(recipe)).ok) << nid;
     }
 }
 
@@ -210,10 +210,10 @@ TEST_F(ReadingTest, EveryTruncationOfACertificateIsRefusedCleanly) {
 // ---------------------------------------------------------------- validity
 
 TEST_F(ReadingTest, ValidityIsStrictOnBothEnds) {
-    CertificateSpec spec = Advanced();
-    spec.notBefore = "040101000000Z";
-    spec.notAfter = "041231235959Z";
-    const std::string der = pki_.MakeCertificate(spec);
+    CertificateRecipe recipe = Advanced();
+    recipe.notBefore = "040101000000Z";
+    recipe.notAfter = "041231235959Z";
+    const std::string der = pki_.MakeCertificate(recipe);
     struct Case {
         platform::DateTime now;
         bool inForce;
@@ -257,10 +257,10 @@ TEST_F(ReadingTest, ValidityYearsAndMalformedDates) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.notBefore) + " " + c.notAfter);
-        CertificateSpec spec = Advanced();
-        spec.notBefore = c.notBefore;
-        spec.notAfter = c.notAfter;
-        const Outcome o = ReadCertificateBytes(pki_.MakeCertificate(spec));
+        CertificateRecipe recipe = Advanced();
+        recipe.notBefore = c.notBefore;
+        recipe.notAfter = c.notAfter;
+        const Outcome o = ReadCertificateBytes(pki_.MakeCertificate(recipe));
         EXPECT_EQ(o.ok, c.message.empty());
         EXPECT_EQ(o.message, c.message);
     }
@@ -269,10 +269,10 @@ TEST_F(ReadingTest, ValidityYearsAndMalformedDates) {
 // ---------------------------------------------------------------- subject
 
 TEST_F(ReadingTest, SubjectSerialAndRepresentative) {
-    CertificateSpec spec = Advanced();
-    spec.subject = TestPki::HolderSubject("ABC010101AB1 / WXYZ010101AB2");
-    spec.serialBytes = "30001000000300023708";
-    const Outcome o = ReadCertificateBytes(TestPki::ToPem(pki_.MakeCertificate(spec)));
+    CertificateRecipe recipe = Advanced();
+    recipe.subject = TestPki::HolderSubject("ABC010101AB1 / WXYZ010101AB2");
+    recipe.serialBytes = "30001000000300023708";
+    const Outcome o = ReadCertificateBytes(TestPki::ToPem(pki_.MakeCertificate(recipe)));
     ASSERT_TRUE(o.ok) << o.message;
     EXPECT_EQ(o.serial, "30001000000300023708");
     EXPECT_EQ(o.subject[crypto::kRfcElement].value, "ABC010101AB1 / WXYZ010101AB2");
@@ -298,10 +298,10 @@ TEST_F(ReadingTest, SerialStopsAtAZeroOctetAndAtFiftyNine) {
                                                          5),
                                              "12"},
                                             {std::string(70, '7'), std::string(59, '7')}}) {
-        CertificateSpec spec = Advanced();
-        spec.serialBytes = bytes;
+        CertificateRecipe recipe = Advanced();
+        recipe.serialBytes = bytes;
         std::string serial;
-        ASSERT_EQ(session.DecodeCertificate(pki_.MakeCertificate(spec), nullptr, nullptr, nullptr,
+        ASSERT_EQ(session.DecodeCertificate(pki_.MakeCertificate(recipe), nullptr, nullptr, nullptr,
                                             nullptr, &serial, nullptr, {}),
                   crypto::status::kOk);
         EXPECT_EQ(serial, expected);
@@ -309,19 +309,19 @@ TEST_F(ReadingTest, SerialStopsAtAZeroOctetAndAtFiftyNine) {
 }
 
 TEST_F(ReadingTest, RfcMustStartWithAFreeTextCharacter) {
-    CertificateSpec spec = Advanced();
-    spec.subject = TestPki::HolderSubject(
+    CertificateRecipe recipe = Advanced();
+    recipe.subject = TestPki::HolderSubject(
         "\xC3\x91"
         "ABC010101AB1");  // UTF-8 N with tilde
-    spec.subject[0].type = V_ASN1_UTF8STRING;
-    EXPECT_EQ(ReadCertificateBytes(pki_.MakeCertificate(spec)).message,
+    recipe.subject[0].type = V_ASN1_UTF8STRING;
+    EXPECT_EQ(ReadCertificateBytes(pki_.MakeCertificate(recipe)).message,
               ReadingError("del Registro Federal de Contribuyente (RFC)"));
 
-    spec.subject = TestPki::HolderSubject(
+    recipe.subject = TestPki::HolderSubject(
         "ABC01\xC3\x91"
         "0101AB1");
-    spec.subject[0].type = V_ASN1_UTF8STRING;
-    const Outcome o = ReadCertificateBytes(pki_.MakeCertificate(spec));
+    recipe.subject[0].type = V_ASN1_UTF8STRING;
+    const Outcome o = ReadCertificateBytes(pki_.MakeCertificate(recipe));
     ASSERT_TRUE(o.ok) << o.message;
     std::string rfc, message;
     ASSERT_TRUE(services_.ReadSubjectElement(o.subject, 0, rfc, crypto::kRfcSize, nullptr, 0,

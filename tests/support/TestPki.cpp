@@ -136,9 +136,10 @@ std::vector<ExtensionSpec> TestPki::SealExtensions() {
             {NID_key_usage, "digitalSignature,nonRepudiation"}};
 }
 
-std::string TestPki::MakeCertificate(const CertificateSpec& spec) const {
+std::string TestPki::MakeCertificate(const CertificateRecipe& recipe) const {
     auto caKey = LoadPlainKey(caKeyPem_);
-    auto subjectKey = LoadPlainKey(spec.key == TestKey::kHolder ? holderKeyPlain_ : otherKeyPlain_);
+    auto subjectKey =
+        LoadPlainKey(recipe.key == TestKey::kHolder ? holderKeyPlain_ : otherKeyPlain_);
     Ptr<BIO, FreeBio> caBio(BIO_new_file(caCertPem_.c_str(), "r"));
     Ptr<X509, X509_free> ca(PEM_read_bio_X509(caBio.get(), nullptr, nullptr, nullptr));
     Require(ca != nullptr, "ca certificate");
@@ -146,15 +147,15 @@ std::string TestPki::MakeCertificate(const CertificateSpec& spec) const {
     Ptr<X509, X509_free> x(X509_new());
     Require(x && X509_set_version(x.get(), 2) == 1, "certificate");
     ASN1_INTEGER* serial = X509_get_serialNumber(x.get());
-    if (spec.serialBytes.empty()) {
-        Require(ASN1_INTEGER_set(serial, spec.serial) == 1, "serial");
+    if (recipe.serialBytes.empty()) {
+        Require(ASN1_INTEGER_set(serial, recipe.serial) == 1, "serial");
     } else {
-        Require(ASN1_STRING_set(serial, spec.serialBytes.data(),
-                                static_cast<int>(spec.serialBytes.size())) == 1,
+        Require(ASN1_STRING_set(serial, recipe.serialBytes.data(),
+                                static_cast<int>(recipe.serialBytes.size())) == 1,
                 "serial");
     }
     Ptr<X509_NAME, X509_NAME_free> subject(X509_NAME_new());
-    AddEntries(subject.get(), spec.subject);
+    AddEntries(subject.get(), recipe.subject);
     Require(X509_set_subject_name(x.get(), subject.get()) == 1, "subject");
     Require(X509_set_issuer_name(x.get(), X509_get_subject_name(ca.get())) == 1, "issuer");
     // A text the library refuses as a time is stored as it stands, as a
@@ -169,15 +170,15 @@ std::string TestPki::MakeCertificate(const CertificateSpec& spec) const {
         }
         return t;
     };
-    const auto from = makeTime(spec.notBefore);
-    const auto to = makeTime(spec.notAfter);
+    const auto from = makeTime(recipe.notBefore);
+    const auto to = makeTime(recipe.notAfter);
     Require(
         X509_set1_notBefore(x.get(), from.get()) == 1 && X509_set1_notAfter(x.get(), to.get()) == 1,
         "validity");
     Require(X509_set_pubkey(x.get(), subjectKey.get()) == 1, "public key");
     X509V3_CTX ctx;
     X509V3_set_ctx(&ctx, ca.get(), x.get(), nullptr, nullptr, 0);
-    for (const auto& [nid, value] : spec.extensions) {
+    for (const auto& [nid, value] : recipe.extensions) {
         Ptr<X509_EXTENSION, X509_EXTENSION_free> ext(
             X509V3_EXT_nconf_nid(nullptr, &ctx, nid, value.c_str()));
         Require(ext && X509_add_ext(x.get(), ext.get(), -1) == 1, "extension " + value);
@@ -224,10 +225,10 @@ std::string TestPki::MakeRequest(const std::vector<NameEntry>& subject,
 }
 
 std::string TestPki::AdvancedSignatureCertificate() const {
-    CertificateSpec spec;
-    spec.subject = HolderSubject();
-    spec.extensions = AdvancedSignatureExtensions();
-    return MakeCertificate(spec);
+    CertificateRecipe recipe;
+    recipe.subject = HolderSubject();
+    recipe.extensions = AdvancedSignatureExtensions();
+    return MakeCertificate(recipe);
 }
 
 std::string TestPki::SealRequest(const std::string& rfc, const std::string& unit) const {

@@ -28,7 +28,7 @@ using ExtensionSpec = std::pair<int, std::string>;
 
 enum class TestKey { kHolder, kOther };
 
-struct CertificateSpec {
+struct CertificateRecipe {
     std::vector<NameEntry> subject;
     std::vector<ExtensionSpec> extensions;
     // UTCTime "YYMMDDhhmmssZ" or GeneralizedTime "YYYYMMDDhhmmssZ".
@@ -65,7 +65,7 @@ class TestPki {
     static std::vector<ExtensionSpec> SealExtensions();               // the two
 
     // A certificate signed by the test authority, DER bytes.
-    std::string MakeCertificate(const CertificateSpec& spec) const;
+    std::string MakeCertificate(const CertificateRecipe& recipe) const;
     // The PEM text of DER certificate bytes.
     static std::string ToPem(const std::string& derCertificate);
 
