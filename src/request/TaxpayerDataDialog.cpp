@@ -196,6 +196,21 @@ void TaxpayerDataDialog::SetRepresentativeFields(bool enabled) {
     EnableControl(kIdRepresentativeCurp, enabled);
 }
 
+// A field that must not be empty. The trimmed text goes back to its control;
+// when the field is empty the message is shown with the focus on it, else the
+// controls are read again.
+bool TaxpayerDataDialog::RequireText(std::string_view fieldName, std::string& value,
+                                     int controlId) {
+    const bool present = validator_.RequiredField(fieldName, value, message_);
+    WriteControls();
+    if (!present) {
+        FieldError(message_, controlId);
+        return false;
+    }
+    ReadControls();
+    return true;
+}
+
 void TaxpayerDataDialog::OnRfcEnter() {
     ReadControls();
     rfcValidated_ = rfc_ == lastValidatedRfc_;
@@ -209,13 +224,9 @@ void TaxpayerDataDialog::OnRfcLeave(const uikit::FocusTarget& to) {
     }
     const BusyScope busy(busy_);
 
-    if (!validator_.RequiredField(kRfcName, rfc_, message_)) {
-        WriteControls();
-        FieldError(message_, kIdRfc);
+    if (!RequireText(kRfcName, rfc_, kIdRfc)) {
         return;
     }
-    WriteControls();
-    ReadControls();
 
     rfcKind_ = validator_.ClassifyRfc(kRfcName, rfc_, message_);
     if (rfcKind_ == RfcKind::kInvalid) {
@@ -266,14 +277,10 @@ void TaxpayerDataDialog::OnRepresentativeRfcLeave(const uikit::FocusTarget& to) 
     }
     const BusyScope busy(busy_);
 
-    if (!validator_.RequiredField(kRepresentativeRfcName, representativeRfc_, message_)) {
-        WriteControls();
+    if (!RequireText(kRepresentativeRfcName, representativeRfc_, kIdRepresentativeRfc)) {
         representativeState_ = RepresentativeState::kInvalid;
-        FieldError(message_, kIdRepresentativeRfc);
         return;
     }
-    WriteControls();
-    ReadControls();
     bool representativeIsMinor = false;
     if (validator_.ValidateRfc(*this, kRepresentativeRfcName, representativeRfc_, true,
                                representativeIsMinor, true, message_)) {
@@ -292,13 +299,9 @@ void TaxpayerDataDialog::OnEmailLeave(const uikit::FocusTarget& to) {
     }
     const BusyScope busy(busy_);
 
-    if (!validator_.RequiredField(kEmailName, email_, message_)) {
-        WriteControls();
-        FieldError(message_, kIdEmail);
+    if (!RequireText(kEmailName, email_, kIdEmail)) {
         return;
     }
-    WriteControls();
-    ReadControls();
     if (!validator_.ValidateEmail(kEmailName, email_, message_)) {
         FieldError(message_, kIdEmail);
     }
@@ -334,14 +337,10 @@ void TaxpayerDataDialog::OnIncapacityToggled() {
 void TaxpayerDataDialog::OnContinue() {
     ReadControls();
 
-    if (!validator_.RequiredField(kRfcName, rfc_, message_)) {
-        WriteControls();
+    if (!RequireText(kRfcName, rfc_, kIdRfc)) {
         representativeState_ = RepresentativeState::kNotValidated;
-        FieldError(message_, kIdRfc);
         return;
     }
-    WriteControls();
-    ReadControls();
     // Kept locally: the field-enabling state follows the last RFC leave.
     const RfcKind kind = validator_.ClassifyRfc(kRfcName, rfc_, message_);
     if (kind == RfcKind::kInvalid) {
@@ -389,13 +388,9 @@ void TaxpayerDataDialog::OnContinue() {
         FieldError(message_, kIdCurp);
         return;
     }
-    if (!validator_.RequiredField(kEmailName, email_, message_)) {
-        WriteControls();
-        FieldError(message_, kIdEmail);
+    if (!RequireText(kEmailName, email_, kIdEmail)) {
         return;
     }
-    WriteControls();
-    ReadControls();
     if (!validator_.ValidateEmail(kEmailName, email_, message_)) {
         WriteControls();
         FieldError(message_, kIdEmail);
