@@ -9,9 +9,9 @@
 #include <random>
 #include <string>
 
+#include "archive/CompressFiles.h"
 #include "crypto/Algorithms.h"
 #include "crypto/CryptoSession.h"
-#include "envelope/CompressFiles.h"
 
 namespace {
 
@@ -112,7 +112,7 @@ BENCHMARK(BM_OpensslCmsSign)->Unit(benchmark::kMillisecond);
 void BM_CompressFiles(benchmark::State& state) {
     World& w = TheWorld();
     for (auto _ : state) {
-        if (envelope::CompressFiles(w.list, w.archive, false) != 0) {
+        if (archive::CompressFiles(w.list, w.archive, false) != 0) {
             state.SkipWithError("CompressFiles failed");
         }
     }

@@ -14,13 +14,13 @@
 #include <filesystem>
 #include <optional>
 
-#include "app/SelectFile.h"
 #include "crypto/CryptoSession.h"
-#include "crypto/seed/EntropyCollector.h"
-#include "crypto/seed/SeedBuffer.h"
+#include "crypto/SeedBuffer.h"
 #include "request/CurrentFilePaths.h"
+#include "seed/EntropyCollector.h"
 #include "text/Cp1252.h"
 #include "text/Format.h"
+#include "uikit/SelectFile.h"
 #include "uikit/Text.h"
 #include "uikit/WaitCursor.h"
 
@@ -226,8 +226,8 @@ void KeyRequestDialog::ProposePaths() {
 
 void KeyRequestDialog::OnChooseRequestPath() {
     lastSelectionConfirmed_ =
-        app::SelectFile(*this, false, requestPath_, kIdRequestPath, app::FileKind::kRequest,
-                        baseName_, static_cast<app::NamingMode>(static_cast<int>(kind_)));
+        uikit::SelectFile(*this, false, requestPath_, kIdRequestPath, uikit::FileKind::kRequest,
+                          baseName_, static_cast<uikit::NamingMode>(static_cast<int>(kind_)));
     if (lastSelectionConfirmed_) {
         ReadControls();
         CurrentFilePaths& paths = CurrentPaths();
@@ -246,8 +246,8 @@ void KeyRequestDialog::OnChooseRequestPath() {
 
 void KeyRequestDialog::OnChooseKeyPath() {
     lastSelectionConfirmed_ =
-        app::SelectFile(*this, false, keyPath_, kIdKeyPath, app::FileKind::kPrivateKey, baseName_,
-                        static_cast<app::NamingMode>(static_cast<int>(kind_)));
+        uikit::SelectFile(*this, false, keyPath_, kIdKeyPath, uikit::FileKind::kPrivateKey,
+                          baseName_, static_cast<uikit::NamingMode>(static_cast<int>(kind_)));
     if (lastSelectionConfirmed_) {
         ReadControls();
         CurrentPaths().privateKeyPath = keyPath_;
@@ -322,10 +322,10 @@ void KeyRequestDialog::OnGenerate() {
     // The password exactly as typed, for as long as the files are written.
     std::string keyPassword = password_;
 
-    seed::SeedState& seed = seed::SharedSeed();
+    crypto::SeedState& seed = crypto::SharedSeed();
     seed.Prepare();
     {
-        seed::EntropyCollector collector(nullptr, seed::kSeedSize, seed);
+        seed::EntropyCollector collector(nullptr, crypto::kSeedSize, seed);
         collector.exec();
     }
     if (seed.truncated) {
@@ -347,8 +347,8 @@ KeyRequestDialog::GenerationOutcome KeyRequestDialog::GenerateAndWrite(
     std::string_view keyPassword) {
     BusyCursor cursor;
     ReadControls();
-    seed::SeedState& seed = seed::SharedSeed();
-    seed::FeedRandomPool(seed);
+    crypto::SeedState& seed = crypto::SharedSeed();
+    crypto::FeedRandomPool(seed);
     OPENSSL_cleanse(seed.bytes.data(), seed.bytes.size());
 
     const crypto::CryptoSession session;

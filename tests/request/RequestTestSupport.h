@@ -15,7 +15,7 @@
 #include <memory>
 #include <string>
 
-#include "crypto/seed/EntropyCollector.h"
+#include "seed/EntropyCollector.h"
 #include "support/TempDir.h"
 #include "support/qt/Fakes.h"
 #include "uikit/Dialog.h"
@@ -90,7 +90,7 @@ inline QString FieldText(const uikit::Dialog& dialog, int id) {
 // When the seed collection comes up: presses "Continuar" and moves the mouse
 // over the popup `moves` times; a popup still open afterwards gets Escape.
 using SeedCollection = std::unique_ptr<WhenModal<seed::EntropyCollector>>;
-[[nodiscard]] inline SeedCollection CollectSeedWhenAsked(int moves = seed::kSeedSize) {
+[[nodiscard]] inline SeedCollection CollectSeedWhenAsked(int moves = crypto::kSeedSize) {
     return std::make_unique<WhenModal<seed::EntropyCollector>>(
         [moves](seed::EntropyCollector& collector) {
             QTimer::singleShot(0, &collector, [&collector, moves] {

@@ -429,7 +429,7 @@ class KeyRequestDialogTest : public QObject {
         QVERIFY(boxes.LastText().endsWith(QString::fromUtf8("¿Están correctos los datos?")));
         QCOMPARE(dialog->result(), int(QDialog::Accepted));
         QVERIFY(!dialog->isVisible());
-        QVERIFY(!seed::SharedSeed().truncated);
+        QVERIFY(!crypto::SharedSeed().truncated);
 
         const std::string subject = RequestSubject(Proposed(".req"));
         QVERIFY2(subject.find("verify OK") != std::string::npos, subject.c_str());

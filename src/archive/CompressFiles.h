@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string_view>
 
-namespace envelope {
+namespace archive {
 
 // Result codes of CompressFiles.
 inline constexpr int kCompressOk = 0;
@@ -28,4 +28,4 @@ inline constexpr int kCompressOutOfMemory = 1005;
 int CompressFiles(std::string_view list, const std::filesystem::path& archivePath,
                   bool keepFolders);
 
-}  // namespace envelope
+}  // namespace archive

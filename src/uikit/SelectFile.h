@@ -7,10 +7,8 @@
 #include <string_view>
 
 namespace uikit {
-class Dialog;
-}
 
-namespace app {
+class Dialog;
 
 enum class FileKind {
     kRequest = 1,
@@ -45,4 +43,4 @@ QStringList NameFilters(std::string_view filterText);
 bool SelectFile(uikit::Dialog& owner, bool open, std::string_view initialName, int editId,
                 FileKind kind, std::string_view baseName, NamingMode mode);
 
-}  // namespace app
+}  // namespace uikit

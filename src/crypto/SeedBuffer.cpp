@@ -1,8 +1,8 @@
-#include "crypto/seed/SeedBuffer.h"
+#include "crypto/SeedBuffer.h"
 
 #include <openssl/rand.h>
 
-namespace seed {
+namespace crypto {
 
 SeedState& SharedSeed() {
     static SeedState state;
@@ -13,4 +13,4 @@ void FeedRandomPool(const SeedState& seed) {
     RAND_seed(seed.bytes.data(), static_cast<int>(seed.bytes.size()));
 }
 
-}  // namespace seed
+}  // namespace crypto

@@ -1,13 +1,13 @@
 // Mouse-movement seed collection: an explanation window with "Continuar" and
 // a progress bar, and a maximised popup that counts the mouse movements.
 //
-//     seed::SharedSeed().Prepare();
-//     seed::EntropyCollector collector(nullptr, seed::kSeedSize);
+//     crypto::SharedSeed().Prepare();
+//     seed::EntropyCollector collector(nullptr, crypto::kSeedSize);
 //     collector.exec();
-//     if (seed::SharedSeed().truncated) { ... the collection was cut short ... }
+//     if (crypto::SharedSeed().truncated) { ... the collection was cut short ... }
 #pragma once
 
-#include "crypto/seed/SeedBuffer.h"
+#include "crypto/SeedBuffer.h"
 #include "uikit/Dialog.h"
 
 class QProgressBar;
@@ -25,13 +25,14 @@ class EntropyPopup;
 class EntropyCollector : public uikit::Dialog {
     Q_OBJECT
   public:
-    EntropyCollector(QWidget* owner, int samplesRequested, SeedState& seed = SharedSeed());
+    EntropyCollector(QWidget* owner, int samplesRequested,
+                     crypto::SeedState& seed = crypto::SharedSeed());
 
     // Stores sample n (from 1) taken at (x, y) and advances the progress bar.
     void StoreSample(int x, int y, int n);
 
     int SamplesRequested() const { return samplesRequested_; }
-    SeedState& Seed() { return seed_; }
+    crypto::SeedState& Seed() { return seed_; }
     // The popup while it runs (for tests); nullptr otherwise.
     EntropyPopup* Popup() const { return popup_; }
 
@@ -41,7 +42,7 @@ class EntropyCollector : public uikit::Dialog {
     void OnContinue();
 
     int samplesRequested_;
-    SeedState& seed_;
+    crypto::SeedState& seed_;
     QPushButton* continueButton_ = nullptr;
     QProgressBar* progress_ = nullptr;
     EntropyPopup* popup_ = nullptr;

@@ -1,4 +1,4 @@
-#include "envelope/CompressFiles.h"
+#include "archive/CompressFiles.h"
 
 #include <minizip/zip.h>
 
@@ -11,7 +11,7 @@
 #include "platform/Clock.h"
 #include "text/Cp1252.h"
 
-namespace envelope {
+namespace archive {
 namespace {
 
 struct FileCloser {
@@ -166,4 +166,4 @@ int CompressFiles(std::string_view list, const std::filesystem::path& archivePat
     return kCompressOk;
 }
 
-}  // namespace envelope
+}  // namespace archive

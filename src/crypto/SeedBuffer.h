@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace seed {
+namespace crypto {
 
 inline constexpr int kSeedSize = 1024;
 
@@ -44,4 +44,4 @@ constexpr int ProgressAfterSample(int n) {
 // Adds the collected bytes to OpenSSL's random pool.
 void FeedRandomPool(const SeedState& seed);
 
-}  // namespace seed
+}  // namespace crypto

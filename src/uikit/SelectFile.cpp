@@ -1,4 +1,4 @@
-#include "app/SelectFile.h"
+#include "uikit/SelectFile.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -10,7 +10,7 @@
 #include "uikit/MessageBoxes.h"
 #include "uikit/Text.h"
 
-namespace app {
+namespace uikit {
 
 namespace {
 
@@ -125,4 +125,4 @@ bool SelectFile(uikit::Dialog& owner, bool open, std::string_view initialName, i
     return true;
 }
 
-}  // namespace app
+}  // namespace uikit

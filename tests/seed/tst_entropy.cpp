@@ -5,13 +5,14 @@
 #include <QTest>
 #include <QTimer>
 
-#include "crypto/seed/EntropyCollector.h"
-#include "crypto/seed/SeedBuffer.h"
+#include "crypto/SeedBuffer.h"
+#include "seed/EntropyCollector.h"
 #include "support/qt/Fakes.h"
 #include "text/Cp1252.h"
 #include "uikit/Text.h"
 
 using namespace seed;
+using namespace crypto;
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "crypto/seed/EntropyCollector.h"
+#include "seed/EntropyCollector.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -12,7 +12,7 @@
 
 namespace seed {
 
-EntropyCollector::EntropyCollector(QWidget* owner, int samplesRequested, SeedState& seed)
+EntropyCollector::EntropyCollector(QWidget* owner, int samplesRequested, crypto::SeedState& seed)
     : uikit::Dialog(owner), samplesRequested_(samplesRequested), seed_(seed) {
     setWindowTitle(uikit::ToQt("Generación de Números Aleatorios"_w));
 
@@ -85,9 +85,9 @@ void EntropyCollector::StoreSample(int x, int y, int n) {
     }
     // Samples beyond the buffer are not stored but still count.
     if (n <= static_cast<int>(seed_.bytes.size())) {
-        seed_.bytes[static_cast<std::size_t>(n - 1)] = SampleByte(x, y, n);
+        seed_.bytes[static_cast<std::size_t>(n - 1)] = crypto::SampleByte(x, y, n);
     }
-    if (const int position = ProgressAfterSample(n); position >= 0) {
+    if (const int position = crypto::ProgressAfterSample(n); position >= 0) {
         progress_->setValue(position);
     }
     if (n == samplesRequested_) {

@@ -6,16 +6,16 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/SelectFile.h"
 #include "support/qt/Fakes.h"
 #include "text/Cp1252.h"
 #include "uikit/Dialog.h"
+#include "uikit/SelectFile.h"
 #include "uikit/Text.h"
 
-using app::FileKind;
-using app::NamingMode;
-using app::SelectFile;
 using testing_qt::FakeFileDialogs;
+using uikit::FileKind;
+using uikit::NamingMode;
+using uikit::SelectFile;
 
 namespace {
 
@@ -61,7 +61,7 @@ class SelectFileTest : public QObject {
         FakeFileDialogs files;
         PathOwner owner;
         const auto fileKind = static_cast<FileKind>(kind);
-        QVERIFY(uikit::ToQt(app::FilterText(fileKind))
+        QVERIFY(uikit::ToQt(uikit::FilterText(fileKind))
                     .endsWith(QStringLiteral("|All Files (*.*)|*.*||")));
         QVERIFY(!SelectFile(owner, true, "", 1015, fileKind, "", NamingMode::kFree));
         QCOMPARE(files.requests.size(), std::size_t{1});

@@ -3,13 +3,13 @@
 
 #include <string>
 
-#include "envelope/CompressFiles.h"
+#include "archive/CompressFiles.h"
 #include "platform/Clock.h"
 #include "support/TempDir.h"
 
 namespace {
 
-using envelope::CompressFiles;
+using archive::CompressFiles;
 using testsupport::ReadFileBytes;
 using testsupport::RunCommand;
 using testsupport::ShellQuote;
@@ -43,7 +43,7 @@ TEST_F(CompressTest, EntriesAreBareNamesInReverseOrderDeflatedAndStamped) {
     const auto c = Make("c/Sucursal.req", "");
     WriteFileBytes(archive_, std::string(50000, 'x'));  // replaced, not appended to
     ASSERT_EQ(CompressFiles(a.string() + "|" + b.string() + "|" + c.string(), archive_, false),
-              envelope::kCompressOk);
+              archive::kCompressOk);
 
     const auto test = RunCommand("unzip -t " + Q(archive_));
     EXPECT_EQ(test.exitCode, 0) << test.output;
@@ -100,7 +100,7 @@ TEST_F(CompressTest, KeepingFoldersAndSpanishNames) {
         "d/\xC3\x91"
         "ANDU_1.req",
         "ene");  // UTF-8 file name
-    ASSERT_EQ(CompressFiles(n.string(), archive_, false), envelope::kCompressOk);
+    ASSERT_EQ(CompressFiles(n.string(), archive_, false), archive::kCompressOk);
     // The entry name is stored in Windows-1252: N with tilde is one byte.
     const std::string zip = ReadFileBytes(archive_);
     EXPECT_NE(zip.find("\xD1"
@@ -109,25 +109,25 @@ TEST_F(CompressTest, KeepingFoldersAndSpanishNames) {
     EXPECT_EQ(zip.find("\xC3\x91"), std::string::npos);
 
     const auto plain = Make("e/f.req", "efe");
-    ASSERT_EQ(CompressFiles(plain.string(), archive_, true), envelope::kCompressOk);
+    ASSERT_EQ(CompressFiles(plain.string(), archive_, true), archive::kCompressOk);
     EXPECT_NE(ReadFileBytes(archive_).find(plain.string()), std::string::npos);
 }
 
 TEST_F(CompressTest, Failures) {
     const auto a = Make("a.req", "a");
-    EXPECT_EQ(CompressFiles("", archive_, false), envelope::kCompressNoList);
+    EXPECT_EQ(CompressFiles("", archive_, false), archive::kCompressNoList);
     EXPECT_FALSE(std::filesystem::exists(archive_));
     EXPECT_EQ(CompressFiles(a.string(), dir_ / "no" / "x.pso", false),
-              envelope::kCompressCannotCreate);
+              archive::kCompressCannotCreate);
     EXPECT_EQ(CompressFiles(a.string() + "|" + (dir_ / "missing.req").string(), archive_, false),
-              envelope::kCompressCannotOpenFile);
-    EXPECT_EQ(CompressFiles(a.string() + "|", archive_, false), envelope::kCompressCannotOpenFile);
+              archive::kCompressCannotOpenFile);
+    EXPECT_EQ(CompressFiles(a.string() + "|", archive_, false), archive::kCompressCannotOpenFile);
     EXPECT_EQ(CompressFiles(dir_.path().string(), archive_, false),
-              envelope::kCompressCannotOpenFile)
+              archive::kCompressCannotOpenFile)
         << "a folder is not a file";
     // The partly written archive was closed: it is a complete, readable zip.
     EXPECT_EQ(CompressFiles((dir_ / "missing.req").string() + "|" + a.string(), archive_, false),
-              envelope::kCompressCannotOpenFile);
+              archive::kCompressCannotOpenFile);
     const auto list = RunCommand("unzip -l " + Q(archive_));
     EXPECT_EQ(list.exitCode, 0) << list.output;
     EXPECT_NE(list.output.find("a.req"), std::string::npos);
