@@ -123,12 +123,11 @@ int CompareWithNow(const ASN1_TIME* time) {
         return 2;
     }
     const platform::DateTime now = platform::CurrentClock().UtcNow();
-    const long long a = (((static_cast<long long>(t.tm_year + 1900) * 13 + t.tm_mon + 1) * 32 +
-                          t.tm_mday) *
-                             24 +
-                         t.tm_hour) *
-                            3600 +
-                        t.tm_min * 60 + t.tm_sec;
+    const long long a =
+        (((static_cast<long long>(t.tm_year + 1900) * 13 + t.tm_mon + 1) * 32 + t.tm_mday) * 24 +
+         t.tm_hour) *
+            3600 +
+        t.tm_min * 60 + t.tm_sec;
     const long long b =
         (((static_cast<long long>(now.year) * 13 + now.month) * 32 + now.day) * 24 + now.hour) *
             3600 +
@@ -221,10 +220,9 @@ std::optional<Identity> DescribeRequest(std::string_view der, const InspectOptio
     X509ReqPtr request = ParseRequest(der);
     SubjectElements subject{};
     std::vector<crypto::SubjectElement> attributes;
-    if (!request || CryptoSession().DecodeRequest(der, &subject, &attributes, nullptr,
-                                                  crypto::kSubjectElementIds,
-                                                  crypto::kRequestAttributeIds) !=
-                        crypto::status::kOk) {
+    if (!request || CryptoSession().DecodeRequest(
+                        der, &subject, &attributes, nullptr, crypto::kSubjectElementIds,
+                        crypto::kRequestAttributeIds) != crypto::status::kOk) {
         ERR_clear_error();
         report.Add(Mark::kProblem, level, "Requerimiento"_w, "no válido, no se puede leer"_w);
         return std::nullopt;
@@ -240,8 +238,8 @@ std::optional<Identity> DescribeRequest(std::string_view der, const InspectOptio
     DescribePublicKey(key, report, level);
     const bool signatureHolds = key != nullptr && X509_REQ_verify(request.get(), key) == 1;
     ERR_clear_error();
-    report.Add(signatureHolds ? Mark::kHolds : Mark::kProblem, level,
-               "Firma del requerimiento"_w, signatureHolds ? "válida"_w : "no válida"_w);
+    report.Add(signatureHolds ? Mark::kHolds : Mark::kProblem, level, "Firma del requerimiento"_w,
+               signatureHolds ? "válida"_w : "no válida"_w);
     const std::string code = attributes.empty() ? std::string() : attributes.front().value;
     CheckRevocationCode(identity, code, options, report, level);
     if (der.size() > kProgramBufferSize) {
@@ -331,10 +329,9 @@ std::optional<Identity> DescribeCertificate(std::string_view bytes, Report& repo
     X509Ptr certificate = ParseCertificate(bytes);
     SubjectElements subject{};
     SubjectElements issuer{};
-    if (!certificate || CryptoSession().DecodeCertificate(bytes, &subject, &issuer, nullptr,
-                                                          nullptr, nullptr, nullptr,
-                                                          crypto::kSubjectElementIds) !=
-                            crypto::status::kOk) {
+    if (!certificate || CryptoSession().DecodeCertificate(
+                            bytes, &subject, &issuer, nullptr, nullptr, nullptr, nullptr,
+                            crypto::kSubjectElementIds) != crypto::status::kOk) {
         ERR_clear_error();
         report.Add(Mark::kProblem, level, "Certificado"_w, "no válido, no se puede leer"_w);
         return std::nullopt;
@@ -409,10 +406,10 @@ Pkcs7Ptr ParsePackage(std::string_view der) {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(der.data());
     Pkcs7Ptr package(d2i_PKCS7(nullptr, &p, static_cast<long>(der.size())));
     ERR_clear_error();
-    if (package && (!PKCS7_type_is_signed(package.get()) || package->d.sign == nullptr ||
-                    package->d.sign->contents == nullptr ||
-                    !PKCS7_type_is_data(package->d.sign->contents) ||
-                    package->d.sign->contents->d.data == nullptr)) {
+    if (package &&
+        (!PKCS7_type_is_signed(package.get()) || package->d.sign == nullptr ||
+         package->d.sign->contents == nullptr || !PKCS7_type_is_data(package->d.sign->contents) ||
+         package->d.sign->contents->d.data == nullptr)) {
         package.reset();
     }
     return package;

@@ -113,8 +113,9 @@ TEST_F(InspectTest, GoodFilesOfEveryKindHoldAndTellWhatTheyCarry) {
     EXPECT_EQ(request.type, FileType::kRequest);
     EXPECT_TRUE(Has(request, "Tipo de requerimiento", "Sello Digital"));
     EXPECT_TRUE(Has(request, "Unidad o sucursal", "Sucursal Norte"));
-    EXPECT_TRUE(Has(request, "Clave p\xFA"
-                             "blica",
+    EXPECT_TRUE(Has(request,
+                    "Clave p\xFA"
+                    "blica",
                     "RSA de 1024 bits, exponente 65537"))
         << inspect::RenderReport(request);
     EXPECT_TRUE(Has(request, "Firma del requerimiento", "v\xE1lida"));
@@ -153,9 +154,10 @@ TEST_F(InspectTest, RevocationPasswordIsComparedWithTheCode) {
     EXPECT_TRUE(inspect::InspectFile(sealA_, options).AllHold());
     options.revocationPassword = "revoca2004";
     const Report wrong = inspect::InspectFile(sealA_, options);
-    EXPECT_TRUE(Has(wrong, "La contrase\xF1"
-                           "a de revocaci\xF3n no corresponde al c\xF3"
-                           "digo del requerimiento"))
+    EXPECT_TRUE(Has(wrong,
+                    "La contrase\xF1"
+                    "a de revocaci\xF3n no corresponde al c\xF3"
+                    "digo del requerimiento"))
         << inspect::RenderReport(wrong);
 }
 
@@ -174,9 +176,8 @@ TEST_F(InspectTest, BadCopiesAreReportedNeverHeld) {
     const auto renewal = dir_ / "renovacion.ren";
     ASSERT_EQ(Sign(advanced_, renewal), 0);
     // A request whose own signature is broken, packed and signed properly.
-    const auto brokenRequest = FlippedCopy(sealA_, "roto.req", [](const std::string& b) {
-        return b.size() - 3;
-    });
+    const auto brokenRequest =
+        FlippedCopy(sealA_, "roto.req", [](const std::string& b) { return b.size() - 3; });
     const auto envelopeOfBroken = dir_ / "roto.sdg";
     {
         const auto zip = dir_ / "roto.zip";
@@ -194,7 +195,8 @@ TEST_F(InspectTest, BadCopiesAreReportedNeverHeld) {
     const auto garbage = dir_ / "basura.req";
     WriteFileBytes(garbage, std::string("\x30\x82\x7f\xff garbage", 13));
     const auto otherRequest = dir_ / "otro.req";
-    WriteFileBytes(otherRequest, pki_.MakeRequest(TestPki::HolderSubject(), "", testsupport::TestKey::kOther));
+    WriteFileBytes(otherRequest,
+                   pki_.MakeRequest(TestPki::HolderSubject(), "", testsupport::TestKey::kOther));
 
     struct Case {
         std::filesystem::path file;
@@ -209,20 +211,27 @@ TEST_F(InspectTest, BadCopiesAreReportedNeverHeld) {
     const auto inContent = [](const std::string& b) { return b.find("PK\x03\x04") + 40; };
     const auto inSignature = [](const std::string& b) { return b.size() - 2; };
     const std::vector<Case> cases = {
-        {FlippedCopy(envelope, "contenido.sdg", inContent), {},
+        {FlippedCopy(envelope, "contenido.sdg", inContent),
+         {},
          "no v\xE1lida: el contenido fue alterado o la firma est\xE1 da\xF1"
          "ada"},
-        {FlippedCopy(envelope, "firma.sdg", inSignature), {},
+        {FlippedCopy(envelope, "firma.sdg", inSignature),
+         {},
          "no v\xE1lida: el contenido fue alterado o la firma est\xE1 da\xF1"
          "ada"},
-        {FlippedCopy(renewal, "firma.ren", inSignature), {},
+        {FlippedCopy(renewal, "firma.ren", inSignature),
+         {},
          "no v\xE1lida: el contenido fue alterado o la firma est\xE1 da\xF1"
          "ada"},
         {envelopeOfBroken, {}, "no v\xE1lida"},
-        {truncated, {}, "no v\xE1lido: no es un requerimiento, certificado, clave privada, "
-                        "sobre ni archivo de renovaci\xF3n"},
-        {garbage, {}, "no v\xE1lido: no es un requerimiento, certificado, clave privada, "
-                      "sobre ni archivo de renovaci\xF3n"},
+        {truncated,
+         {},
+         "no v\xE1lido: no es un requerimiento, certificado, clave privada, "
+         "sobre ni archivo de renovaci\xF3n"},
+        {garbage,
+         {},
+         "no v\xE1lido: no es un requerimiento, certificado, clave privada, "
+         "sobre ni archivo de renovaci\xF3n"},
         {expired, {}, "no, est\xE1 fuera de vigencia"},
         {pki_.HolderKeyDer(), wrongPassword, "no v\xE1lida: no abre la clave privada"},
         {pki_.HolderKeyDer(), {}, "no proporcionada"},
@@ -234,9 +243,8 @@ TEST_F(InspectTest, BadCopiesAreReportedNeverHeld) {
         const Report report = inspect::InspectFile(c.file, c.options);
         EXPECT_FALSE(report.AllHold()) << c.file;
         const std::string problems = Problems(report);
-        EXPECT_NE(problems.find(c.expected), std::string::npos)
-            << c.file << "\n"
-            << inspect::RenderReport(report);
+        EXPECT_NE(problems.find(c.expected), std::string::npos) << c.file << "\n"
+                                                                << inspect::RenderReport(report);
         EXPECT_NE(inspect::RenderReport(report).find("[FALLA]"), std::string::npos);
     }
 }
@@ -244,30 +252,35 @@ TEST_F(InspectTest, BadCopiesAreReportedNeverHeld) {
 TEST_F(InspectTest, FilesMadeByTheOpensslCommandLineAreRead) {
     const auto request = dir_ / "cli.req";
     const auto signedRequest = dir_ / "cli.ren";
-    const auto subject = "/x500UniqueIdentifier=ABC010101AB1/CN=JUAN PEREZ LOPEZ/"
-                         "emailAddress=correo@example.com";
-    ASSERT_EQ(RunCommand(OpenSslCli() + " req -new -outform DER -key " +
-                         Q(pki_.HolderKeyPlainPem()) + " -subj " + ShellQuote(subject) +
-                         " -out " + Q(request))
-                  .exitCode,
-              0);
+    const auto subject =
+        "/x500UniqueIdentifier=ABC010101AB1/CN=JUAN PEREZ LOPEZ/"
+        "emailAddress=correo@example.com";
+    ASSERT_EQ(
+        RunCommand(OpenSslCli() + " req -new -outform DER -key " + Q(pki_.HolderKeyPlainPem()) +
+                   " -subj " + ShellQuote(subject) + " -out " + Q(request))
+            .exitCode,
+        0);
     const Report report = inspect::InspectFile(request, {});
     EXPECT_EQ(report.type, FileType::kRequest);
     EXPECT_TRUE(Has(report, "Firma del requerimiento", "v\xE1lida"));
-    EXPECT_TRUE(Has(report, "C\xF3"
-                            "digo de revocaci\xF3n",
+    EXPECT_TRUE(Has(report,
+                    "C\xF3"
+                    "digo de revocaci\xF3n",
                     "no se encuentra"));
 
     const auto pem = dir_ / "fea.pem";
     WriteFileBytes(pem, TestPki::ToPem(ReadFileBytes(certificate_)));
-    const auto sign = RunCommand(OpenSslCli() + " cms -sign -binary -nodetach -md sha1 -outform DER"
-                                 " -in " + Q(request) + " -signer " + Q(pem) + " -inkey " +
+    const auto sign = RunCommand(OpenSslCli() +
+                                 " cms -sign -binary -nodetach -md sha1 -outform DER"
+                                 " -in " +
+                                 Q(request) + " -signer " + Q(pem) + " -inkey " +
                                  Q(pki_.HolderKeyPlainPem()) + " -out " + Q(signedRequest));
     ASSERT_EQ(sign.exitCode, 0) << sign.output;
     const Report ren = inspect::InspectFile(signedRequest, {});
     EXPECT_EQ(ren.type, FileType::kRenewal);
-    EXPECT_TRUE(Has(ren, "Firma del paquete", "v\xE1lida, el contenido est\xE1 \xED"
-                                              "ntegro"))
+    EXPECT_TRUE(Has(ren, "Firma del paquete",
+                    "v\xE1lida, el contenido est\xE1 \xED"
+                    "ntegro"))
         << inspect::RenderReport(ren);
     EXPECT_EQ(inspect::InspectFile(pem, {}).type, FileType::kCertificate);
 }
@@ -281,9 +294,9 @@ TEST_F(InspectTest, ValuesCannotWriteLinesOfTheirOwn) {
 
 TEST_F(InspectTest, CommandLineReportsAndExitsByTheChecks) {
     const std::string cli = ShellQuote(VARNOKE_VERIFY_CLI);
-    const auto ok = RunCommand("printf '%s\\n' " + ShellQuote(TestPki::kPassword) + " | " + cli +
-                               " " + Q(certificate_) + " " + Q(pki_.HolderKeyDer()) + " --cer " +
-                               Q(certificate_));
+    const auto ok =
+        RunCommand("printf '%s\\n' " + ShellQuote(TestPki::kPassword) + " | " + cli + " " +
+                   Q(certificate_) + " " + Q(pki_.HolderKeyDer()) + " --cer " + Q(certificate_));
     EXPECT_EQ(ok.exitCode, 0) << ok.output;
     EXPECT_NE(ok.output.find("La clave privada corresponde a: fea.cer"), std::string::npos)
         << ok.output;
