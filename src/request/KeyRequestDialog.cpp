@@ -29,6 +29,10 @@ namespace {
 
 constexpr std::string_view kPasswordName = "Contraseña de la clave privada"_w;
 constexpr std::string_view kConfirmationName = "Confirmación de la Contraseña"_w;
+constexpr std::string_view kRequestPathName =
+    "Ruta de almacenamiento para el archivo de Requerimiento"_w;
+constexpr std::string_view kKeyPathName =
+    "Ruta de almacenamiento para el archivo de Clave Privada"_w;
 constexpr std::string_view kProgramCaption = "VARNOKE"_w;
 constexpr std::string_view kRequestFileCaption = "Creación del archivo de Requerimiento"_w;
 constexpr std::string_view kKeyFileCaption = "Creación del archivo de la llave privada"_w;
@@ -352,9 +356,26 @@ void KeyRequestDialog::OnGenerate() {
     done(outcome == GenerationOutcome::kWritten ? QDialog::Accepted : QDialog::Rejected);
 }
 
+// A path is chosen with its "?" button when none was proposed.
+bool KeyRequestDialog::PathGiven(std::string_view fieldName, const std::string& path,
+                                 int chooseId) {
+    // Checked on a copy: the path keeps its blanks.
+    std::string copy = path;
+    std::string& message = validation::MessageArea();
+    if (validation::FieldValidator::Instance().RequiredField(fieldName, copy, message)) {
+        return true;
+    }
+    FieldError(message, chooseId);
+    return false;
+}
+
 // The key must not replace the request, and existing files are replaced only
 // when the user agrees (a request path chosen with "?" was asked about there).
 bool KeyRequestDialog::PathsMayBeWritten() {
+    if (!PathGiven(kRequestPathName, requestPath_, kIdChooseRequest) ||
+        !PathGiven(kKeyPathName, keyPath_, kIdChooseKey)) {
+        return false;
+    }
     const QString requestFile = ControlAs<QLineEdit>(kIdRequestPath)->text();
     const QString keyFile = ControlAs<QLineEdit>(kIdKeyPath)->text();
     if (SameFile(requestFile, keyFile)) {

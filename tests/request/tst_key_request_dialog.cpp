@@ -391,6 +391,56 @@ class KeyRequestDialogTest : public QObject {
         QVERIFY(std::filesystem::exists(real / "clave.key"));
     }
 
+    // A working folder that Windows-1252 cannot spell proposes no paths; an
+    // empty path is refused before any question and the mouse collection.
+    void emptyPathsAreRefusedFirst_data() {
+        QTest::addColumn<bool>("chooseRequest");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("focus");
+        QTest::newRow("both empty")
+            << false
+            << QString::fromUtf8(
+                   "El campo Ruta de almacenamiento para el archivo de Requerimiento debe "
+                   "contener información")
+            << int(KeyRequestDialog::kIdChooseRequest);
+        QTest::newRow("key empty")
+            << true
+            << QString::fromUtf8(
+                   "El campo Ruta de almacenamiento para el archivo de Clave Privada debe "
+                   "contener información")
+            << int(KeyRequestDialog::kIdChooseKey);
+    }
+    void emptyPathsAreRefusedFirst() {
+        QFETCH(bool, chooseRequest);
+        QFETCH(QString, message);
+        QFETCH(int, focus);
+        const auto unspellable = dir_->path() / "\xe6\x95\xb0\xe6\x8d\xae";  // 数据
+        std::filesystem::create_directory(unspellable);
+        QVERIFY(QDir::setCurrent(QString::fromUtf8(unspellable.string())));
+        FakeMessageBoxes boxes;
+        FakeFileDialogs files;
+        files.Choices({Q(dir_->path() / "x.txt")});
+        auto dialog = Open();
+        QVERIFY(dialog);
+        QCOMPARE(FieldText(*dialog, KeyRequestDialog::kIdRequestPath), QString());
+        QCOMPARE(FieldText(*dialog, KeyRequestDialog::kIdKeyPath), QString());
+        if (chooseRequest) {
+            Click(*dialog, KeyRequestDialog::kIdChooseRequest);
+        }
+        TypePasswords(*dialog, "abcd1234", "abcd1234");
+        boxes.Answers({Answer::kYes, Answer::kYes, Answer::kYes});
+        const auto seeding = CollectSeedWhenAsked();
+        Click(*dialog, KeyRequestDialog::kIdGenerate);
+
+        QCOMPARE(seeding->runs, 0);
+        QCOMPARE(boxes.shown.size(), std::size_t{1});
+        QCOMPARE(boxes.LastText(), message);
+        QCOMPARE(boxes.shown[0].caption, std::string("Validación"_w));
+        QCOMPARE(boxes.shown[0].icon, uikit::Icon::kStop);
+        QCOMPARE(QApplication::focusWidget(), dialog->Control(focus));
+        QVERIFY(dialog->isVisible());
+    }
+
     void seedCollectionCutShortKeepsTheDialogOpen() {
         FakeMessageBoxes boxes;
         auto dialog = Open();
