@@ -436,6 +436,10 @@ void TaxpayerDataDialog::OnContinue() {
         }
     }
 
+    if (!CheckPasswordText(kIdRevocationPassword, "Contraseña de Revocación"_w) ||
+        !CheckPasswordText(kIdConfirmation, "Confirmación de la Contraseña"_w)) {
+        return;
+    }
     if (!validator_.MinimumLength("Contraseña de Revocación"_w, revocationPassword_, 8, message_)) {
         FieldError(message_, kIdRevocationPassword);
         return;
