@@ -2,6 +2,7 @@
 
 #include "app/Commands.h"
 #include "request/TaxpayerDataDialog.h"
+#include "verifier/VerifyDialog.h"
 
 namespace app {
 
@@ -11,6 +12,7 @@ std::map<int, TaskFactory> DefaultTaskFactories() {
     //   factories[kCmdEnvelope] = [] { return std::make_unique<EnvelopeDialog>(); };
     // A command with no factory does nothing.
     factories[kCmdTaxpayerRequest] = [] { return std::make_unique<request::TaxpayerDataDialog>(); };
+    factories[kCmdVerify] = [] { return std::make_unique<verifier::VerifyDialog>(); };
     return factories;
 }
 
