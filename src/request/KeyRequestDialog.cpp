@@ -317,6 +317,10 @@ void KeyRequestDialog::OnChooseKeyPath() {
 
 bool KeyRequestDialog::PasswordPasses() {
     validation::FieldValidator& validator = validation::FieldValidator::Instance();
+    if (!CheckPasswordText(kIdPassword, kPasswordName) ||
+        !CheckPasswordText(kIdConfirmation, kConfirmationName)) {
+        return false;
+    }
     std::string& message = validation::MessageArea();
     if (!validator.MinimumLength(kPasswordName, password_, limits::kMinimumPasswordLength,
                                  message)) {
