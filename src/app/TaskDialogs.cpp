@@ -1,6 +1,7 @@
 #include "app/TaskDialogs.h"
 
 #include "app/Commands.h"
+#include "renewal/RenewalRequestDialog.h"
 #include "request/TaxpayerDataDialog.h"
 
 namespace app {
@@ -11,6 +12,7 @@ std::map<int, TaskFactory> DefaultTaskFactories() {
     //   factories[kCmdEnvelope] = [] { return std::make_unique<EnvelopeDialog>(); };
     // A command with no factory does nothing.
     factories[kCmdTaxpayerRequest] = [] { return std::make_unique<request::TaxpayerDataDialog>(); };
+    factories[kCmdRenewal] = [] { return std::make_unique<renewal::RenewalRequestDialog>(); };
     return factories;
 }
 
