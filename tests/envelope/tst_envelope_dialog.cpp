@@ -681,23 +681,51 @@ class EnvelopeDialogTest : public QObject {
         QVERIFY(TempIsEmpty());
     }
 
-    void wrongPasswordWritesNoEnvelope() {
+    // A signature that fails writes no envelope and keeps the dialog as it was.
+    void failedSignatureWritesNoEnvelope_data() {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("outputIsKey");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("wrong password")
+            << "Incorrecta1" << false
+            << QString::fromUtf8(
+                   "Error: -41, Contraseña no corresponde a la clave privada \nPor lo que no se "
+                   "generó el archivo de ensobretado (*.sdg)");
+        QTest::newRow("output is the key")
+            << testsupport::TestPki::kPassword << true
+            << QString::fromUtf8(
+                   "Error: -49, Problemas al creación de archivo PKCS\nPor lo que no se generó "
+                   "el archivo de ensobretado (*.sdg)");
+    }
+
+    void failedSignatureWritesNoEnvelope() {
+        QFETCH(QString, password);
+        QFETCH(bool, outputIsKey);
+        QFETCH(QString, message);
         const fs::path request = Make("r/a.req", SealRequest(kRfc));
+        const fs::path key =
+            Make("pki/fea.key", ReadFileBytes(testsupport::TestPki::Shared().HolderKeyDer()));
+        const std::string keyBytes = ReadFileBytes(key);
         FakeFileDialogs files;
         FakeMessageBoxes boxes;
         auto dialog = Open();
         QVERIFY(dialog);
-        ChooseCredentials(*dialog, files, Certificate(), QStringLiteral("Incorrecta1"));
+        files.Choices({Q(Certificate()), Q(key)});
+        Click(*dialog, EnvelopeDialog::kIdChooseCertificate);
+        Click(*dialog, EnvelopeDialog::kIdChooseKey);
+        TypeInto(*dialog, EnvelopeDialog::kIdPassword, password);
         Add(*dialog, request);
+        if (outputIsKey) {
+            files.Choices({Q(key)});
+            Click(*dialog, EnvelopeDialog::kIdChooseOutput);
+        }
         Click(*dialog, EnvelopeDialog::kIdGenerate);
         QCOMPARE(boxes.shown.size(), std::size_t{1});
-        QCOMPARE(uikit::ToQt(boxes.shown[0].text),
-                 uikit::ToQt(Cp(
-                     "Error: -41, Contraseña no corresponde a la clave privada \nPor lo que no se "
-                     "generó el archivo de ensobretado (*.sdg)")));
+        QCOMPARE(uikit::ToQt(boxes.shown[0].text), message);
         QCOMPARE(boxes.shown[0].caption, Cp("Validación"));
         QCOMPARE(boxes.shown[0].icon, Icon::kStop);
         QVERIFY(Envelopes().empty());
+        QVERIFY(ReadFileBytes(key) == keyBytes);
         QVERIFY(TempIsEmpty());
         QVERIFY(dialog->isVisible());
         QCOMPARE(dialog->SelectedFiles(), QStringList{Q(request)});
