@@ -2,6 +2,7 @@
 
 #include "app/Commands.h"
 #include "request/TaxpayerDataDialog.h"
+#include "seals/SealRequestDialog.h"
 
 namespace app {
 
@@ -11,6 +12,7 @@ std::map<int, TaskFactory> DefaultTaskFactories() {
     //   factories[kCmdEnvelope] = [] { return std::make_unique<EnvelopeDialog>(); };
     // A command with no factory does nothing.
     factories[kCmdTaxpayerRequest] = [] { return std::make_unique<request::TaxpayerDataDialog>(); };
+    factories[kCmdSealRequests] = [] { return std::make_unique<seals::SealRequestDialog>(); };
     return factories;
 }
 
