@@ -9,7 +9,7 @@ seconds=${1:-600}
 shift || true
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-    targets=(certificate_fuzz request_fuzz private_key_fuzz)
+    targets=(certificate_fuzz request_fuzz private_key_fuzz package_fuzz)
 fi
 build=${FUZZ_BUILD:-build/fuzz}
 VARNOKE_FUZZ_DEPS=1 scripts/deps.sh
@@ -23,7 +23,7 @@ seeds="$build/seeds"
 if [ ! -d "$seeds" ]; then
     work=$(mktemp -d)
     trap 'rm -rf "$work"' EXIT
-    mkdir -p "$seeds"/{certificate_fuzz,request_fuzz,private_key_fuzz}
+    mkdir -p "$seeds"/{certificate_fuzz,request_fuzz,private_key_fuzz,package_fuzz}
     openssl genpkey -algorithm RSA -pkeyopt rsa_keygen_bits:1024 -out "$work/k.pem" 2>/dev/null
     cat >"$work/ext.cnf" <<'CNF'
 [fea]
@@ -45,6 +45,14 @@ CNF
     openssl rsa -traditional -aes128 -in "$work/k.pem" -out "$seeds/private_key_fuzz/key.pem" \
         -passout pass:Prueba2004 2>/dev/null
     cp "$work/k.pem" "$seeds/private_key_fuzz/plain.pem"
+    # Signed packages: a renewal (a request) and an envelope (an archive).
+    cp "$seeds/request_fuzz/request.der" "$work/solicitud.req"
+    (cd "$work" && zip -q -X sobre.zip solicitud.req)
+    for content in solicitud.req sobre.zip; do
+        openssl cms -sign -binary -nodetach -md sha1 -outform DER -in "$work/$content" \
+            -signer "$work/c.pem" -inkey "$work/k.pem" -out "$seeds/package_fuzz/$content.p7"
+    done
+    cp "$seeds"/*/*.der "$seeds/package_fuzz/"
 fi
 
 status=0
@@ -52,9 +60,11 @@ for target in "${targets[@]}"; do
     corpus="$build/corpus/$target"
     findings="$build/findings/$target"
     mkdir -p "$corpus" "$findings"
+    max_len=8192
+    [ "$target" = package_fuzz ] && max_len=65536
     echo "== $target: ${seconds}s"
     ASAN_OPTIONS=detect_leaks=1 "$build/fuzz/$target" "$corpus" "$seeds/$target" \
-        -max_total_time="$seconds" -max_len=8192 -timeout=10 -rss_limit_mb=2048 \
+        -max_total_time="$seconds" -max_len="$max_len" -timeout=10 -rss_limit_mb=2048 \
         -artifact_prefix="$findings/" -print_final_stats=1 2>&1 |
         tee "$build/$target.log" | grep -E '^(#[0-9]+ +DONE|stat::|==[0-9]+==ERROR|SUMMARY)' ||
         true

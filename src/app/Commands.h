@@ -7,6 +7,7 @@ constexpr int kCmdTaxpayerRequest = 32778;  // "Re&querimiento FEA"
 constexpr int kCmdRenewal = 32776;          // "&Formato Renovación FEA" (always grayed)
 constexpr int kCmdSealRequests = 151;       // "Requerimien&to Sellos"
 constexpr int kCmdEnvelope = 32777;         // "&Ensobreta Sellos"
+constexpr int kCmdVerify = 32779;           // "&Verificar Archivos"
 constexpr int kCmdExit = 32772;             // "&Salir"
 constexpr int kCmdAbout = 32775;            // "A&cerca del VARNOKE"
 

@@ -34,6 +34,7 @@ MainDialog::MainDialog(std::map<int, TaskFactory> factories)
     system->addSeparator();
     AddCommand(system, "Requerimien&to Sellos"_w, kCmdSealRequests);
     AddCommand(system, "&Ensobreta Sellos"_w, kCmdEnvelope);
+    AddCommand(system, "&Verificar Archivos"_w, kCmdVerify);
     system->addSeparator();
     AddCommand(system, "&Salir"_w, kCmdExit);
     QMenu* help = menuBar_->addMenu(uikit::ToQt("&Ayuda"_w));

@@ -3,6 +3,7 @@
 #include "app/Commands.h"
 #include "request/TaxpayerDataDialog.h"
 #include "seals/SealRequestDialog.h"
+#include "verifier/VerifyDialog.h"
 
 namespace app {
 
@@ -13,6 +14,7 @@ std::map<int, TaskFactory> DefaultTaskFactories() {
     // A command with no factory does nothing.
     factories[kCmdTaxpayerRequest] = [] { return std::make_unique<request::TaxpayerDataDialog>(); };
     factories[kCmdSealRequests] = [] { return std::make_unique<seals::SealRequestDialog>(); };
+    factories[kCmdVerify] = [] { return std::make_unique<verifier::VerifyDialog>(); };
     return factories;
 }
 

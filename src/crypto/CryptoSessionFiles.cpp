@@ -62,7 +62,7 @@ class Descriptor {
 
 bool CryptoSession::WriteWholeFile(const std::filesystem::path& path,
                                    std::string_view bytes) const {
-    return platform::WriteFileAtomically(path, bytes, 0644);
+    return platform::WriteFileAtomically(path, bytes);
 }
 
 bool CryptoSession::GetFileSize(const std::filesystem::path& path, std::uint64_t& size) const {

@@ -446,7 +446,7 @@ CryptoStatus CryptoSession::WritePrivateKeyFile(const std::filesystem::path& pat
                                                 const PkeyPtr& key, std::string_view password,
                                                 CipherKind cipher, KeyFileFormat format,
                                                 bool* opened) const {
-    platform::AtomicFile file(path, 0600);
+    platform::AtomicFile file(path, platform::FileAccess::kOwnerOnly);
     if (opened != nullptr) {
         *opened = file.IsOpen();
     }

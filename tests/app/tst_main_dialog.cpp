@@ -74,10 +74,11 @@ class MainDialogTest : public QObject {
         QCOMPARE(popups[0]->text(), QStringLiteral("&Sistema"));
         QCOMPARE(popups[1]->text(), QStringLiteral("&Ayuda"));
         QCOMPARE(ItemTexts(popups[0]->menu()),
-                 (QStringList{QStringLiteral("Re&querimiento FEA"), "-",
-                              QString::fromUtf8("&Formato Renovación FEA"), "-",
-                              QStringLiteral("Requerimien&to Sellos"),
-                              QStringLiteral("&Ensobreta Sellos"), "-", QStringLiteral("&Salir")}));
+                 (QStringList{
+                     QStringLiteral("Re&querimiento FEA"), "-",
+                     QString::fromUtf8("&Formato Renovación FEA"), "-",
+                     QStringLiteral("Requerimien&to Sellos"), QStringLiteral("&Ensobreta Sellos"),
+                     QStringLiteral("&Verificar Archivos"), "-", QStringLiteral("&Salir")}));
         QCOMPARE(ItemTexts(popups[1]->menu()), QStringList{QStringLiteral("A&cerca del VARNOKE")});
 
         const std::pair<int, bool> commands[] = {
