@@ -154,9 +154,11 @@ class CryptoSession {
     // rc2-cbc 64, des-cbc, rc2-cbc 40. The certificate must be DER. The
     // output is replaced atomically; after any failure it is as it was.
     // Statuses in step order: -40 data file missing or unreadable, -64 no
-    // output path, -55 certificate file cannot be opened, -45 not a DER
-    // certificate, the status of LoadPrivateKey, -44 key of another
-    // certificate, -43 signing failed, -49 package not written.
+    // output path, -49 the output is the certificate or the key file under
+    // any name, links included (nothing is then read or written), -55
+    // certificate file cannot be opened, -45 not a DER certificate, the
+    // status of LoadPrivateKey, -44 key of another certificate, -43 signing
+    // failed, -49 package not written.
     CryptoStatus SignFile(const std::filesystem::path& certificatePath,
                           const std::filesystem::path& keyPath, std::string_view password,
                           const std::filesystem::path& dataPath,

@@ -91,6 +91,25 @@ Pkcs7Ptr BuildPackage(X509* certificate, EVP_PKEY* key, std::string_view data) {
     return package;
 }
 
+// Whether output names the existing file under any of its names: the same
+// path, another spelling of it, a symbolic or a hard link. An output that
+// does not exist yet is compared by its resolved folder and name.
+bool SameFile(const std::filesystem::path& output, const std::filesystem::path& existing) {
+    std::error_code error;
+    if (std::filesystem::equivalent(output, existing, error)) {
+        return true;
+    }
+    if (!error) {
+        return false;
+    }
+    const std::filesystem::path a = std::filesystem::weakly_canonical(output, error);
+    if (error) {
+        return false;
+    }
+    const std::filesystem::path b = std::filesystem::weakly_canonical(existing, error);
+    return !error && a == b;
+}
+
 }  // namespace
 
 CryptoStatus CryptoSession::SignFile(const std::filesystem::path& certificatePath,
@@ -106,6 +125,11 @@ CryptoStatus CryptoSession::SignFile(const std::filesystem::path& certificatePat
     }
     if (outputPath.empty()) {
         return status::kNoOutputDestination;
+    }
+    // Writing the package over the certificate or the key would destroy the
+    // taxpayer's key for good: the package cannot be created there.
+    if (SameFile(outputPath, certificatePath) || SameFile(outputPath, keyPath)) {
+        return status::kPkcsFileCreate;
     }
 
     X509Ptr certificate;

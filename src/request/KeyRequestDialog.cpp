@@ -66,8 +66,9 @@ bool CanBeOpened(const QString& path) {
     return !path.isEmpty() && file.open(QIODevice::ReadOnly);
 }
 
-// The wait cursor during the slow steps, lifted while a message box is up.
-class BusyCursor {
+}  // namespace
+
+class KeyRequestDialog::BusyCursor {
   public:
     BusyCursor() { cursor_.emplace(); }
     void Pause() { cursor_.reset(); }
@@ -81,8 +82,6 @@ class BusyCursor {
   private:
     std::optional<uikit::WaitCursor> cursor_;
 };
-
-}  // namespace
 
 KeyRequestDialog::KeyRequestDialog(QWidget* parent, std::string baseName, RequestKind kind,
                                    validation::RfcKind rfcKind, const crypto::SubjectData& subject)
@@ -111,8 +110,22 @@ KeyRequestDialog::~KeyRequestDialog() {
 
 void KeyRequestDialog::CreateControls() {
     const uikit::DialogUnits units = Units();
-    using uikit::MakeLabel;
+    QGroupBox* frame = CreateTexts(units);
+    CreatePathRows(units);
+    CreateButtons(units);
+    FitToTexts(units, frame);
 
+    QSize size = units.Size(348, 196);
+    for (const QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        size = size.expandedTo(
+            QSize(child->geometry().right() + units.X(7), child->geometry().bottom() + 1));
+    }
+    setFixedSize(size);
+}
+
+// The frame, the advice and the two password fields.
+QGroupBox* KeyRequestDialog::CreateTexts(const uikit::DialogUnits& units) {
+    using uikit::MakeLabel;
     QGroupBox* frame = uikit::MakeGroup(this);
     units.Place(frame, 7, 4, 334, 162);
     units.Place(
@@ -144,7 +157,12 @@ void KeyRequestDialog::CreateControls() {
     units.Place(MakeLabel(this, "Confirmación de contraseña:"_w), 64, 86, 112, 8);
     units.Place(uikit::MakeEdit(this, kIdConfirmation, {.limit = 255, .password = true}), 180, 84,
                 110, 12);
+    return frame;
+}
 
+// The request and key paths, each a read-only field with its "?" button.
+void KeyRequestDialog::CreatePathRows(const uikit::DialogUnits& units) {
+    using uikit::MakeLabel;
     const uikit::EditStyle pathStyle{
         .limit = 512, .letterCase = uikit::LetterCase::kLower, .readOnly = true};
     units.Place(
@@ -159,7 +177,9 @@ void KeyRequestDialog::CreateControls() {
         14, 132, 320, 8);
     units.Place(uikit::MakeEdit(this, kIdKeyPath, pathStyle), 14, 142, 300, 12);
     units.Place(uikit::MakeButton(this, kIdChooseKey, "?"_w), 318, 142, 16, 12);
+}
 
+void KeyRequestDialog::CreateButtons(const uikit::DialogUnits& units) {
     auto* generate = uikit::MakeButton(this, kIdGenerate, "Generar"_w);
     generate->setDefault(true);
     auto* back = uikit::MakeButton(this, kIdBack, "Regresar"_w);
@@ -167,9 +187,13 @@ void KeyRequestDialog::CreateControls() {
     for (const int id : {kIdChooseRequest, kIdChooseKey, kIdGenerate, kIdBack}) {
         ControlAs<QPushButton>(id)->setAutoDefault(true);
     }
+    units.Place(back, 0, 174, 50, 14);
+    units.Place(generate, 0, 174, 50, 14);
+}
 
-    // Texts wider in this font than in the template widen the frame; the
-    // path fields, the "?" buttons and the buttons below follow its edge.
+// Texts wider in this font than in the template widen the frame; the path
+// fields, the "?" buttons and the buttons below follow its edge.
+void KeyRequestDialog::FitToTexts(const uikit::DialogUnits& units, QGroupBox* frame) {
     int textRight = frame->geometry().right() - units.X(7);
     for (const QLabel* label : findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
         textRight = std::max(textRight, label->geometry().right());
@@ -183,17 +207,10 @@ void KeyRequestDialog::CreateControls() {
         QWidget* field = Control(edit);
         field->resize(choose->x() - units.X(4) - field->x(), field->height());
     }
-    units.Place(back, 0, 174, 50, 14);
+    QWidget* back = Control(kIdBack);
     back->move(frame->geometry().right() - back->width() + 1, back->y());
-    units.Place(generate, 0, 174, 50, 14);
+    QWidget* generate = Control(kIdGenerate);
     generate->move(back->x() - units.X(7) - generate->width(), generate->y());
-
-    QSize size = units.Size(348, 196);
-    for (const QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        size = size.expandedTo(
-            QSize(child->geometry().right() + units.X(7), child->geometry().bottom() + 1));
-    }
-    setFixedSize(size);
 }
 
 void KeyRequestDialog::ProposePaths() {
@@ -289,39 +306,55 @@ bool KeyRequestDialog::MayOverwrite(const std::string& path, std::string_view qu
 
 void KeyRequestDialog::OnGenerate() {
     ReadControls();
-    if (!PasswordPasses()) {
+    if (!PasswordPasses() || !PathsMayBeWritten() || !Confirmed()) {
         return;
     }
+    // The password exactly as typed, for as long as the files are written.
+    std::string keyPassword = password_;
+    if (!SeedCollected()) {
+        text::Wipe(keyPassword);
+        return;
+    }
+    const GenerationOutcome outcome = GenerateAndWrite(keyPassword);
+    text::Wipe(keyPassword);
+    if (outcome == GenerationOutcome::kStayOpen) {
+        return;
+    }
+    done(outcome == GenerationOutcome::kWritten ? QDialog::Accepted : QDialog::Rejected);
+}
+
+// The key must not replace the request, and existing files are replaced only
+// when the user agrees (a request path chosen with "?" was asked about there).
+bool KeyRequestDialog::PathsMayBeWritten() {
     const QString requestFile = ControlAs<QLineEdit>(kIdRequestPath)->text();
     const QString keyFile = ControlAs<QLineEdit>(kIdKeyPath)->text();
     if (SameFile(requestFile, keyFile)) {
         FieldError(
             "El archivo de requerimiento y el de la clave privada deben ser distintos.\nElija otra ruta o nombre para el archivo de la clave privada (*.key)."_w,
             kIdChooseKey);
-        return;
+        return false;
     }
     if (!requestPathChosen_ && CanBeOpened(requestFile) &&
         !MayOverwrite(requestPath_,
                       "Existe el archivo de requerimiento: \n %s \n¿Desea sobreescribirlo?"_w)) {
-        return;
+        return false;
     }
-    if (!keyPathChosen_ && CanBeOpened(keyFile) &&
-        !MayOverwrite(keyPath_,
-                      "Existe el archivo de clave privada: \n %s \n¿Desea sobreescribirlo?"_w)) {
-        return;
-    }
+    return keyPathChosen_ || !CanBeOpened(keyFile) ||
+           MayOverwrite(keyPath_,
+                        "Existe el archivo de clave privada: \n %s \n¿Desea sobreescribirlo?"_w);
+}
+
+bool KeyRequestDialog::Confirmed() {
     const std::string_view confirmation =
         kind_ == RequestKind::kAdvancedSignature
             ? "Ahora el sistema generará la clave privada (*.key). Este archivo deberá guardarse en\nlugar seguro ya que su uso será responsabilidad absoluta del usuario propietario.\n\nTambién se generará el requerimiento (*.req) digital, el cual deberá entregarse \npersonalmente en la Unidad Administrativa del QTA más cercana para obtener después \nel archivo Certificado digital.\n\nSe recomienda respaldar el archivo de clave privada (*.key), en un lugar alterno y seguro.\n\n¿Están correctos los datos?"_w
             : "Ahora el sistema generará la clave privada (*.key). Este archivo deberá guardarse en\nlugar seguro ya que su uso será responsabilidad absoluta del usuario propietario.\n\nTambién se generará el requerimiento digital (*.req), el cual deberá posteriormente \nensobretar para enviar al QTA por medio de Internet. \n"_w;
-    if (Message(confirmation, kProgramCaption, uikit::Icon::kQuestion, uikit::Buttons::kYesNo) !=
-        uikit::Answer::kYes) {
-        return;
-    }
+    return Message(confirmation, kProgramCaption, uikit::Icon::kQuestion, uikit::Buttons::kYesNo) ==
+           uikit::Answer::kYes;
+}
 
-    // The password exactly as typed, for as long as the files are written.
-    std::string keyPassword = password_;
-
+// Mouse randomness for the key; a collection cut short is reported.
+bool KeyRequestDialog::SeedCollected() {
     crypto::SeedState& seed = crypto::SharedSeed();
     seed.Prepare();
     {
@@ -329,18 +362,11 @@ void KeyRequestDialog::OnGenerate() {
         collector.exec();
     }
     if (seed.truncated) {
-        text::Wipe(keyPassword);
         Message("El proceso de generación de números\naleatorios fue truncado.\n"_w,
                 kProgramCaption, uikit::Icon::kStop);
-        return;
+        return false;
     }
-
-    const GenerationOutcome outcome = GenerateAndWrite(keyPassword);
-    text::Wipe(keyPassword);
-    if (outcome == GenerationOutcome::kStayOpen) {
-        return;
-    }
-    done(outcome == GenerationOutcome::kWritten ? QDialog::Accepted : QDialog::Rejected);
+    return true;
 }
 
 KeyRequestDialog::GenerationOutcome KeyRequestDialog::GenerateAndWrite(
@@ -353,7 +379,7 @@ KeyRequestDialog::GenerationOutcome KeyRequestDialog::GenerateAndWrite(
 
     const crypto::CryptoSession session;
     crypto::PkeyPtr key;
-    crypto::CryptoStatus s = session.GenerateKeyPair(1024, key);
+    const crypto::CryptoStatus s = session.GenerateKeyPair(1024, key);
     if (s != crypto::status::kOk) {
         cursor.Stop();
         Message(
@@ -362,12 +388,24 @@ KeyRequestDialog::GenerationOutcome KeyRequestDialog::GenerateAndWrite(
             "Validación"_w, uikit::Icon::kStop);
         return GenerationOutcome::kStayOpen;
     }
+    // The request file first; giving up on it writes no key file either.
+    std::string request;
+    if (!BuildRequest(cursor, key, request) || !WriteRequestFile(cursor, request) ||
+        !WriteKeyFile(cursor, key, keyPassword)) {
+        return GenerationOutcome::kNotWritten;
+    }
+    return GenerationOutcome::kWritten;
+}
 
+// The request's bytes, signed with the new key.
+bool KeyRequestDialog::BuildRequest(BusyCursor& cursor, const crypto::PkeyPtr& key,
+                                    std::string& request) {
     const std::vector<crypto::RequestRow> subject = crypto::SubjectRequestRows(subject_);
     const std::vector<crypto::RequestRow> attributes = crypto::AttributeRequestRows(subject_);
-    std::array<unsigned char, kRequestCapacity> request{};
-    std::size_t length = request.size();
-    s = session.CreateRequest(request, length, key, subject, attributes, crypto::digest::kSha1);
+    std::array<unsigned char, kRequestCapacity> buffer{};
+    std::size_t length = buffer.size();
+    const crypto::CryptoStatus s = crypto::CryptoSession().CreateRequest(
+        buffer, length, key, subject, attributes, crypto::digest::kSha1);
     if (s != crypto::status::kOk) {
         cursor.Pause();
         Message(
@@ -375,52 +413,60 @@ KeyRequestDialog::GenerationOutcome KeyRequestDialog::GenerateAndWrite(
                 "Error al generar al generar la estructura del Requerimiento: %d.\nPor lo que no se generaron los archivos correspondientes."_w,
                 {s}),
             kKeyFileCaption, uikit::Icon::kStop);
-        return GenerationOutcome::kNotWritten;
+        return false;
     }
+    request.assign(reinterpret_cast<const char*>(buffer.data()), length);
+    return true;
+}
 
-    // The request file first; giving up on it writes no key file either.
-    const std::string_view requestBytes(reinterpret_cast<const char*>(request.data()), length);
-    while (!session.WriteWholeFile(FileSystemPath(ControlAs<QLineEdit>(kIdRequestPath)->text()),
-                                   requestBytes)) {
-        const std::string question =
-            std::string("Error al crear el archivo de requerimiento \""_w) + requestPath_ +
-            std::string(
-                "\"\nRevise que el disco:\n     no esté protegido contra escritura\n     que tenga espacio suficiente (4 Kbytes)\n     que tenga permisos de escritura en él.\n\n¿Volver a intentar crear el archivo de requerimiento?"_w);
-        cursor.Pause();
-        if (Message(question, kRequestFileCaption, uikit::Icon::kQuestion,
-                    uikit::Buttons::kYesNo) != uikit::Answer::kYes) {
-            return GenerationOutcome::kNotWritten;
-        }
-        cursor.Resume();
-    }
-
+bool KeyRequestDialog::WriteWithRetry(BusyCursor& cursor, std::string_view caption,
+                                      const std::function<std::optional<std::string>()>& attempt) {
     for (;;) {
-        bool opened = false;
-        s = session.WritePrivateKeyFile(FileSystemPath(ControlAs<QLineEdit>(kIdKeyPath)->text()),
-                                        key, keyPassword, crypto::cipher::kDesCbc,
-                                        crypto::keyfile::kPkcs8Der, &opened);
-        if (s == crypto::status::kOk) {
-            return GenerationOutcome::kWritten;
-        }
-        std::string question;
-        if (!opened) {
-            question =
-                std::string("Error al crear el archivo de la llave privada \""_w) + keyPath_ +
-                std::string(
-                    "\"\nRevise que el disco:\n     no esté protegido contra escritura\n     tenga espacio suficiente (4 Kbytes)\n     tenga permisos de escritura en él.\n\n ¿Volver a intentar crear el archivo de la llave privada?"_w);
-        } else {
-            question =
-                text::Format("Se presentó el error (%d), '%s'"_w, {s, crypto::DescribeStatus(s)}) +
-                std::string(
-                    "\nPor lo que no se generó el archivo de llave privada (*.key)\n\n ¿Volver a intentar crear el archivo de la llave privada?"_w);
+        const std::optional<std::string> question = attempt();
+        if (!question.has_value()) {
+            return true;
         }
         cursor.Pause();
-        if (Message(question, kKeyFileCaption, uikit::Icon::kQuestion, uikit::Buttons::kYesNo) !=
+        if (Message(*question, caption, uikit::Icon::kQuestion, uikit::Buttons::kYesNo) !=
             uikit::Answer::kYes) {
-            return GenerationOutcome::kNotWritten;
+            return false;
         }
         cursor.Resume();
     }
+}
+
+bool KeyRequestDialog::WriteRequestFile(BusyCursor& cursor, std::string_view request) {
+    return WriteWithRetry(cursor, kRequestFileCaption, [&]() -> std::optional<std::string> {
+        if (crypto::CryptoSession().WriteWholeFile(
+                FileSystemPath(ControlAs<QLineEdit>(kIdRequestPath)->text()), request)) {
+            return std::nullopt;
+        }
+        return std::string("Error al crear el archivo de requerimiento \""_w) + requestPath_ +
+               std::string(
+                   "\"\nRevise que el disco:\n     no esté protegido contra escritura\n     que tenga espacio suficiente (4 Kbytes)\n     que tenga permisos de escritura en él.\n\n¿Volver a intentar crear el archivo de requerimiento?"_w);
+    });
+}
+
+// The key, encrypted with the password; retried with the same key.
+bool KeyRequestDialog::WriteKeyFile(BusyCursor& cursor, const crypto::PkeyPtr& key,
+                                    std::string_view keyPassword) {
+    return WriteWithRetry(cursor, kKeyFileCaption, [&]() -> std::optional<std::string> {
+        bool opened = false;
+        const crypto::CryptoStatus s = crypto::CryptoSession().WritePrivateKeyFile(
+            FileSystemPath(ControlAs<QLineEdit>(kIdKeyPath)->text()), key, keyPassword,
+            crypto::cipher::kDesCbc, crypto::keyfile::kPkcs8Der, &opened);
+        if (s == crypto::status::kOk) {
+            return std::nullopt;
+        }
+        if (!opened) {
+            return std::string("Error al crear el archivo de la llave privada \""_w) + keyPath_ +
+                   std::string(
+                       "\"\nRevise que el disco:\n     no esté protegido contra escritura\n     tenga espacio suficiente (4 Kbytes)\n     tenga permisos de escritura en él.\n\n ¿Volver a intentar crear el archivo de la llave privada?"_w);
+        }
+        return text::Format("Se presentó el error (%d), '%s'"_w, {s, crypto::DescribeStatus(s)}) +
+               std::string(
+                   "\nPor lo que no se generó el archivo de llave privada (*.key)\n\n ¿Volver a intentar crear el archivo de la llave privada?"_w);
+    });
 }
 
 }  // namespace request

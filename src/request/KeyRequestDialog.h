@@ -8,11 +8,18 @@
 // gave up writing).
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
+
+#include "crypto/OpenSslHandles.h"
 
 #include "crypto/SubjectData.h"
 #include "uikit/Dialog.h"
 #include "validation/FieldValidator.h"
+
+class QGroupBox;
 
 namespace request {
 
@@ -53,19 +60,38 @@ class KeyRequestDialog : public uikit::Dialog {
     validation::RfcKind TaxpayerRfcKind() const { return rfcKind_; }
 
   private:
+    // The wait cursor of the slow steps, lifted while a message box is up.
+    class BusyCursor;
+
     void CreateControls();
+    QGroupBox* CreateTexts(const uikit::DialogUnits& units);
+    void CreatePathRows(const uikit::DialogUnits& units);
+    void CreateButtons(const uikit::DialogUnits& units);
+    void FitToTexts(const uikit::DialogUnits& units, QGroupBox* frame);
     void ProposePaths();
     void OnChooseRequestPath();
     void OnChooseKeyPath();
     void OnGenerate();
-    bool PasswordPasses();
-    bool MayOverwrite(const std::string& path, std::string_view question);
+    [[nodiscard]] bool PasswordPasses();
+    [[nodiscard]] bool PathsMayBeWritten();
+    [[nodiscard]] bool MayOverwrite(const std::string& path, std::string_view question);
+    [[nodiscard]] bool Confirmed();
+    [[nodiscard]] bool SeedCollected();
     enum class GenerationOutcome {
         kStayOpen,    // key generation failed; "Generar" may be pressed again
         kWritten,     // both files exist
         kNotWritten,  // the request could not be built or a file was given up
     };
-    GenerationOutcome GenerateAndWrite(std::string_view keyPassword);
+    [[nodiscard]] GenerationOutcome GenerateAndWrite(std::string_view keyPassword);
+    [[nodiscard]] bool BuildRequest(BusyCursor& cursor, const crypto::PkeyPtr& key,
+                                    std::string& request);
+    // Runs attempt until it succeeds (returns no question) or the user
+    // answers No to the question it returns; true when it succeeded.
+    [[nodiscard]] bool WriteWithRetry(BusyCursor& cursor, std::string_view caption,
+                                      const std::function<std::optional<std::string>()>& attempt);
+    [[nodiscard]] bool WriteRequestFile(BusyCursor& cursor, std::string_view request);
+    [[nodiscard]] bool WriteKeyFile(BusyCursor& cursor, const crypto::PkeyPtr& key,
+                                    std::string_view keyPassword);
 
     std::string baseName_;
     RequestKind kind_;

@@ -101,7 +101,6 @@ void TaxpayerDataDialog::SetRenewalDialogFactory(RenewalDialogFactory factory) {
 
 void TaxpayerDataDialog::CreateControls() {
     const uikit::DialogUnits units = Units();
-    using uikit::LetterCase;
 
     // Frames first, so that they lie beneath the controls.
     units.Place(uikit::MakeGroup(this), 7, 3, 343, 80);
@@ -109,6 +108,27 @@ void TaxpayerDataDialog::CreateControls() {
     units.Place(uikit::MakeGroup(this), 7, 117, 343, 46);
 
     // Created in tab order.
+    CreateHolderRows(units);
+    CreateRepresentativeAndPasswordRows(units);
+    CreateButtons(units);
+
+    // The check boxes and the representative fields start disabled.
+    EnableControl(kIdIncapacity, false);
+    EnableControl(kIdRepresentativeRfc, false);
+    EnableControl(kIdRepresentativeCurp, false);
+    EnableControl(kIdRenewalRequested, false);
+
+    QSize size = units.Size(357, 193);
+    for (const QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        size = size.expandedTo(
+            QSize(child->geometry().right() + units.X(7), child->geometry().bottom() + 1));
+    }
+    setFixedSize(size);
+}
+
+// RFC, CURP, e-mail and the incapacity box.
+void TaxpayerDataDialog::CreateHolderRows(const uikit::DialogUnits& units) {
+    using uikit::LetterCase;
     units.Place(uikit::MakeLabel(this, "Registro Federal de Contribuyente: "_w), 14, 15, 126, 8);
     units.Place(uikit::MakeEdit(this, kIdRfc, {.limit = 13, .letterCase = LetterCase::kUpper}), 144,
                 13, 76, 12);
@@ -125,7 +145,10 @@ void TaxpayerDataDialog::CreateControls() {
     if (incapacity->sizeHint().width() > incapacity->width()) {
         incapacity->resize(incapacity->sizeHint().width(), incapacity->height());
     }
+}
 
+void TaxpayerDataDialog::CreateRepresentativeAndPasswordRows(const uikit::DialogUnits& units) {
+    using uikit::LetterCase;
     units.Place(uikit::MakeLabel(this, "Representante Legal           RFC :"_w), 14, 98, 126, 8);
     units.Place(uikit::MakeEdit(this, kIdRepresentativeRfc,
                                 {.limit = 13, .letterCase = LetterCase::kUpper}),
@@ -141,7 +164,10 @@ void TaxpayerDataDialog::CreateControls() {
     units.Place(uikit::MakeLabel(this, "Confirmación de la Contraseña:"_w), 14, 145, 126, 8);
     units.Place(uikit::MakeEdit(this, kIdConfirmation, {.limit = 255, .password = true}), 144, 143,
                 120, 12);
+}
 
+// The renewal box and the two buttons.
+void TaxpayerDataDialog::CreateButtons(const uikit::DialogUnits& units) {
     units.Place(uikit::MakeCheckBox(this, kIdRenewalRequested, "Solicitud de Renovación"_w), 14,
                 172, 120, 12);
     auto* next = uikit::MakeButton(this, kIdContinue, "Continuar"_w);
@@ -151,19 +177,6 @@ void TaxpayerDataDialog::CreateControls() {
     auto* exit = uikit::MakeButton(this, kIdExit, "Salir"_w);
     exit->setAutoDefault(true);  // Enter presses the button that has the focus
     units.Place(exit, 297, 171, 50, 14);
-
-    // The check boxes and the representative fields start disabled.
-    EnableControl(kIdIncapacity, false);
-    EnableControl(kIdRepresentativeRfc, false);
-    EnableControl(kIdRepresentativeCurp, false);
-    EnableControl(kIdRenewalRequested, false);
-
-    QSize size = units.Size(357, 193);
-    for (const QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        size = size.expandedTo(
-            QSize(child->geometry().right() + units.X(7), child->geometry().bottom() + 1));
-    }
-    setFixedSize(size);
 }
 
 bool TaxpayerDataDialog::AskYesNo(std::string_view caption, std::string_view question) {
@@ -213,12 +226,12 @@ bool TaxpayerDataDialog::RequireText(std::string_view fieldName, std::string& va
 
 void TaxpayerDataDialog::OnRfcEnter() {
     ReadControls();
-    rfcValidated_ = rfc_ == lastValidatedRfc_;
+    holderRfc_.Reconsider(rfc_);
 }
 
 void TaxpayerDataDialog::OnRfcLeave(const uikit::FocusTarget& to) {
     ReadControls();
-    representativeState_ = RepresentativeState::kNotValidated;
+    representative_.Clear();
     if (!LeaveCheckApplies(to, kIdRfc)) {
         return;
     }
@@ -238,9 +251,12 @@ void TaxpayerDataDialog::OnRfcLeave(const uikit::FocusTarget& to) {
                                 validation::HolderIsMinor(), false, message_)) {
         return;
     }
-    rfcValidated_ = true;
-    lastValidatedRfc_ = rfc_;
+    holderRfc_.Record(rfc_);
+    ShowHolderKind();
+}
 
+// The fields that the holder's kind of RFC calls for, after it passed.
+void TaxpayerDataDialog::ShowHolderKind() {
     if (rfcKind_ == RfcKind::kPersonaMoral) {
         // An entity has no CURP.
         if (QWidget* curp = Control(kIdCurp); curp != nullptr && curp->hasFocus()) {
@@ -259,7 +275,7 @@ void TaxpayerDataDialog::OnRfcLeave(const uikit::FocusTarget& to) {
         EnableControl(kIdIncapacity, true);
         WriteControls();
         ReadControls();
-        representativeState_ = RepresentativeState::kNotValidated;
+        representative_.Clear();
     } else {
         // An entity or a minor acts through a representative.
         SetRepresentativeFields(true);
@@ -278,16 +294,15 @@ void TaxpayerDataDialog::OnRepresentativeRfcLeave(const uikit::FocusTarget& to) 
     const BusyScope busy(busy_);
 
     if (!RequireText(kRepresentativeRfcName, representativeRfc_, kIdRepresentativeRfc)) {
-        representativeState_ = RepresentativeState::kInvalid;
+        representative_.Clear();
         return;
     }
     bool representativeIsMinor = false;
     if (validator_.ValidateRfc(*this, kRepresentativeRfcName, representativeRfc_, true,
                                representativeIsMinor, true, message_)) {
-        representativeState_ = RepresentativeState::kValid;
-        validRepresentativeRfc_ = representativeRfc_;
+        representative_.Record(representativeRfc_);
     } else {
-        representativeState_ = RepresentativeState::kInvalid;
+        representative_.Clear();
         FieldError(message_, kIdRepresentativeRfc);
     }
 }
@@ -336,45 +351,58 @@ void TaxpayerDataDialog::OnIncapacityToggled() {
 
 void TaxpayerDataDialog::OnContinue() {
     ReadControls();
-
-    if (!RequireText(kRfcName, rfc_, kIdRfc)) {
-        representativeState_ = RepresentativeState::kNotValidated;
+    const std::optional<RfcKind> kind = CheckHolderRfc();
+    if (!kind.has_value() || !CheckRepresentativeNamed() || !CheckCurpAndEmail() ||
+        !CheckRepresentative(*kind) || !CheckRevocationPassword() || !GenerateFiles(*kind)) {
         return;
+    }
+    FinishAfterGeneration();
+}
+
+// The holder's RFC: present, of a known kind, and valid unless it passed its
+// leave check unchanged. A minor must name a representative.
+std::optional<RfcKind> TaxpayerDataDialog::CheckHolderRfc() {
+    if (!RequireText(kRfcName, rfc_, kIdRfc)) {
+        representative_.Clear();
+        return std::nullopt;
     }
     // Kept locally: the field-enabling state follows the last RFC leave.
     const RfcKind kind = validator_.ClassifyRfc(kRfcName, rfc_, message_);
     if (kind == RfcKind::kInvalid) {
-        representativeState_ = RepresentativeState::kNotValidated;
+        representative_.Clear();
         FieldError(message_, kIdRfc);
-        return;
+        return std::nullopt;
     }
-
-    bool& holderIsMinor = validation::HolderIsMinor();
-    if (!(rfcValidated_ && rfc_ == lastValidatedRfc_)) {
-        if (!validator_.ValidateRfc(*this, kRfcName, rfc_, kind == RfcKind::kPersonaFisica,
-                                    holderIsMinor, false, message_)) {
-            FieldError(message_, kIdRfc);
-            return;
-        }
-        if (holderIsMinor && representativeRfc_.empty()) {
-            SetRepresentativeFields(true);
-            EnableControl(kIdIncapacity, false);
-            incapacity_ = 0;
-            WriteControls();
-            representativeState_ = RepresentativeState::kNotValidated;
-            FieldError("Para menores de edad es obligatorio el RFC del Representante Legal"_w,
-                       kIdRepresentativeRfc);
-            return;
-        }
+    if (holderRfc_.Covers(rfc_)) {
+        return kind;
     }
+    if (!validator_.ValidateRfc(*this, kRfcName, rfc_, kind == RfcKind::kPersonaFisica,
+                                validation::HolderIsMinor(), false, message_)) {
+        FieldError(message_, kIdRfc);
+        return std::nullopt;
+    }
+    if (validation::HolderIsMinor() && representativeRfc_.empty()) {
+        SetRepresentativeFields(true);
+        EnableControl(kIdIncapacity, false);
+        incapacity_ = 0;
+        WriteControls();
+        representative_.Clear();
+        FieldError("Para menores de edad es obligatorio el RFC del Representante Legal"_w,
+                   kIdRepresentativeRfc);
+        return std::nullopt;
+    }
+    return kind;
+}
 
+// A ticked incapacity box needs a representative, who is not the holder.
+bool TaxpayerDataDialog::CheckRepresentativeNamed() {
     if (incapacity_ != 0 && representativeRfc_.empty()) {
         Message(
             "Para personas con Incapacidad de ejercicio o con \nrestricción del mismo es obligatorio el RFC del \nRepresentante Legal"_w,
             kValidationCaption, uikit::Icon::kStop);
         FocusControl(kIdIncapacity);
         ReadControls();
-        return;
+        return false;
     }
     if (rfc_ == representativeRfc_) {
         Message(
@@ -382,35 +410,44 @@ void TaxpayerDataDialog::OnContinue() {
             kValidationCaption, uikit::Icon::kStop);
         FocusControl(kIdRepresentativeRfc);
         ReadControls();
-        return;
+        return false;
     }
+    return true;
+}
+
+// The optional CURP, then the e-mail address.
+bool TaxpayerDataDialog::CheckCurpAndEmail() {
     if (!curp_.empty() && !validator_.ValidateCurp(kCurpName, curp_, message_)) {
         FieldError(message_, kIdCurp);
-        return;
+        return false;
     }
     if (!RequireText(kEmailName, email_, kIdEmail)) {
-        return;
+        return false;
     }
     if (!validator_.ValidateEmail(kEmailName, email_, message_)) {
         WriteControls();
         FieldError(message_, kIdEmail);
-        return;
+        return false;
     }
+    return true;
+}
 
-    // An entity and a minor need a representative; a representative named for
-    // a person with restricted capacity must be valid too, even when the
-    // field was never left (Enter pressed inside it). A representative's RFC
-    // changed since it passed its leave check is checked again.
-    const bool representativeChecked = representativeState_ == RepresentativeState::kValid &&
-                                       representativeRfc_ == validRepresentativeRfc_;
+// The representative: required and valid for an entity, a minor or a person
+// with restricted capacity; not allowed otherwise.
+bool TaxpayerDataDialog::CheckRepresentative(RfcKind kind) {
+    const bool holderIsMinor = validation::HolderIsMinor();
+    // A representative named for a person with restricted capacity must be
+    // valid too, even when the field was never left (Enter pressed inside
+    // it). A representative's RFC changed since it passed its leave check is
+    // checked again.
     if ((kind == RfcKind::kPersonaMoral || holderIsMinor || incapacity_ != 0) &&
-        !representativeChecked) {
+        !representative_.Covers(representativeRfc_)) {
         // An empty representative RFC fails the length rule here.
         bool representativeIsMinor = false;
         if (!validator_.ValidateRfc(*this, kRepresentativeRfcName, representativeRfc_, true,
                                     representativeIsMinor, true, message_)) {
             FieldError(message_, kIdRepresentativeRfc);
-            return;
+            return false;
         }
     }
     if (kind == RfcKind::kPersonaFisica && !holderIsMinor && incapacity_ == 0 &&
@@ -422,27 +459,37 @@ void TaxpayerDataDialog::OnContinue() {
         incapacity_ = 0;
         EnableControl(kIdIncapacity, true);
         WriteControls();
-        return;
+        return false;
     }
-    if (!representativeCurp_.empty()) {
-        if (!representativeRfc_.empty()) {
-            if (!validator_.ValidateCurp(kRepresentativeCurpName, representativeCurp_, message_)) {
-                FieldError(message_, kIdRepresentativeCurp);
-                return;
-            }
-        } else {
-            FieldError("Debe proporcionar el RFC del Representante Legal"_w, kIdRepresentativeCurp);
-            return;
-        }
-    }
+    return CheckRepresentativeCurp();
+}
 
+// The representative's optional CURP, which needs the representative's RFC.
+bool TaxpayerDataDialog::CheckRepresentativeCurp() {
+    if (representativeCurp_.empty()) {
+        return true;
+    }
+    if (representativeRfc_.empty()) {
+        FieldError("Debe proporcionar el RFC del Representante Legal"_w, kIdRepresentativeCurp);
+        return false;
+    }
+    if (!validator_.ValidateCurp(kRepresentativeCurpName, representativeCurp_, message_)) {
+        FieldError(message_, kIdRepresentativeCurp);
+        return false;
+    }
+    return true;
+}
+
+// At least 8 characters, letters and digits, confirmed exactly; a mismatch
+// empties both fields.
+bool TaxpayerDataDialog::CheckRevocationPassword() {
     if (!validator_.MinimumLength("Contraseña de Revocación"_w, revocationPassword_, 8, message_)) {
         FieldError(message_, kIdRevocationPassword);
-        return;
+        return false;
     }
     if (!validator_.LettersAndDigits("Clave de Revocación"_w, revocationPassword_, message_)) {
         FieldError(message_, kIdRevocationPassword);
-        return;
+        return false;
     }
     int which = 0;
     if (!validator_.ConfirmMatch("Contraseña de Revocación"_w, revocationPassword_,
@@ -451,13 +498,9 @@ void TaxpayerDataDialog::OnContinue() {
         text::Wipe(confirmation_);
         WriteControls();
         FieldError(message_, kIdRevocationPassword);
-        return;
+        return false;
     }
-
-    if (!GenerateFiles(kind)) {
-        return;
-    }
-    FinishAfterGeneration();
+    return true;
 }
 
 bool TaxpayerDataDialog::GenerateFiles(validation::RfcKind kind) {
@@ -488,8 +531,8 @@ bool TaxpayerDataDialog::GenerateFiles(validation::RfcKind kind) {
     session.ResetSubjectTable(subject_);
     if (result != QDialog::Accepted) {
         // The data stay for another attempt; the RFC is checked again.
-        rfcValidated_ = false;
-        representativeState_ = RepresentativeState::kNotValidated;
+        holderRfc_.Distrust();
+        representative_.Clear();
         return false;
     }
     return true;

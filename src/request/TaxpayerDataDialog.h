@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "crypto/SubjectData.h"
@@ -48,24 +49,64 @@ class TaxpayerDataDialog : public uikit::Dialog, public validation::CenturyQuest
     static void SetRenewalDialogFactory(RenewalDialogFactory factory);
 
   private:
-    enum class RepresentativeState { kNotValidated = 0, kValid = 1, kInvalid = 2 };
+    // An RFC that passed its field-leave check. "Continuar" need not check it
+    // again (nor ask the century question twice) while it is trusted and the
+    // field still holds it.
+    class PassedRfc {
+      public:
+        void Record(const std::string& rfc) {
+            rfc_ = rfc;
+            trusted_ = true;
+        }
+        // Forgotten: the next "Continuar" checks the field.
+        void Clear() {
+            rfc_.reset();
+            trusted_ = false;
+        }
+        // Kept, but not trusted until the field is entered again with it.
+        void Distrust() { trusted_ = false; }
+        void Reconsider(const std::string& current) {
+            trusted_ = rfc_.has_value() && *rfc_ == current;
+        }
+        bool Recorded() const { return rfc_.has_value(); }
+        bool Covers(const std::string& current) const {
+            return trusted_ && rfc_.has_value() && *rfc_ == current;
+        }
+
+      private:
+        std::optional<std::string> rfc_;
+        bool trusted_ = false;
+    };
 
     void CreateControls();
+    void CreateHolderRows(const uikit::DialogUnits& units);
+    void CreateRepresentativeAndPasswordRows(const uikit::DialogUnits& units);
+    void CreateButtons(const uikit::DialogUnits& units);
 
     // Field-leave checks act only when the focus went to another of the data
     // controls or to "Continuar", and never while another check runs.
     bool LeaveCheckApplies(const uikit::FocusTarget& to, int leftId) const;
-    bool RequireText(std::string_view fieldName, std::string& value, int controlId);
+    [[nodiscard]] bool RequireText(std::string_view fieldName, std::string& value, int controlId);
 
     void OnRfcEnter();
     void OnRfcLeave(const uikit::FocusTarget& to);
+    void ShowHolderKind();
     void OnRepresentativeRfcLeave(const uikit::FocusTarget& to);
     void OnEmailLeave(const uikit::FocusTarget& to);
     void OnCurpLeave(const uikit::FocusTarget& to, int id, std::string& value);
     void OnIncapacityToggled();
     void OnContinue();
+
+    // The steps of "Continuar", in order. Each shows its own message and
+    // returns false (or nothing) when the dialog stays open.
+    [[nodiscard]] std::optional<validation::RfcKind> CheckHolderRfc();
+    [[nodiscard]] bool CheckRepresentativeNamed();
+    [[nodiscard]] bool CheckCurpAndEmail();
+    [[nodiscard]] bool CheckRepresentative(validation::RfcKind kind);
+    [[nodiscard]] bool CheckRepresentativeCurp();
+    [[nodiscard]] bool CheckRevocationPassword();
     // Continuar from the subject on; false when the dialog stays open.
-    bool GenerateFiles(validation::RfcKind kind);
+    [[nodiscard]] bool GenerateFiles(validation::RfcKind kind);
     void FinishAfterGeneration();
 
     void SetRepresentativeFields(bool enabled);
@@ -85,13 +126,10 @@ class TaxpayerDataDialog : public uikit::Dialog, public validation::CenturyQuest
     int renewalRequested_ = 0;
 
     validation::RfcKind rfcKind_ = validation::RfcKind::kPersonaFisica;
+    // True while a field-leave check runs.
     bool busy_ = false;
-    bool rfcValidated_ = false;
-    std::string lastValidatedRfc_;
-    RepresentativeState representativeState_ = RepresentativeState::kNotValidated;
-    // The representative's RFC that passed its leave check; a different one
-    // in the field is checked again by "Continuar".
-    std::string validRepresentativeRfc_;
+    PassedRfc holderRfc_;
+    PassedRfc representative_;
 
     // The request subject; alive until the generation dialog has closed.
     crypto::SubjectData subject_;

@@ -230,4 +230,38 @@ TEST_F(SignedPackageTest, FailuresInStepOrderLeaveTheOutputAlone) {
     EXPECT_EQ(Sign(request_, out, pki_.HolderKeyPem(), pw, certificate_), crypto::status::kOk);
 }
 
+// An output that is the certificate or the key file, under any of its names,
+// would destroy it: it is refused as a package that cannot be created, before
+// anything is read or written.
+TEST_F(SignedPackageTest, OutputThatIsTheKeyOrCertificateIsRefused) {
+    const auto key = dir_ / "holder.key";
+    const std::string keyBytes = ReadFileBytes(pki_.HolderKeyDer());
+    WriteFileBytes(key, keyBytes);
+    const std::string certificateBytes = ReadFileBytes(certificate_);
+    std::filesystem::create_directory(dir_ / "sub");
+    std::filesystem::create_symlink(key, dir_ / "link.key");
+    std::filesystem::create_hard_link(key, dir_ / "hard.key");
+    std::filesystem::create_symlink(dir_.path(), dir_ / "alias");
+    const std::filesystem::path outputs[] = {
+        key,
+        dir_ / "link.key",
+        dir_ / "hard.key",
+        dir_ / "sub" / ".." / "holder.key",
+        dir_ / "alias" / "holder.key",
+        certificate_,
+        dir_ / "alias" / "fea.cer",
+    };
+    for (const auto& output : outputs) {
+        SCOPED_TRACE(output.string());
+        EXPECT_EQ(Sign(request_, output, key, TestPki::kPassword, certificate_), -49);
+        // Reached through a link, the key is found the same.
+        EXPECT_EQ(Sign(request_, output, dir_ / "link.key", TestPki::kPassword, certificate_), -49);
+        EXPECT_EQ(ReadFileBytes(key), keyBytes);
+        EXPECT_EQ(ReadFileBytes(certificate_), certificateBytes);
+        EXPECT_TRUE(std::filesystem::is_symlink(dir_ / "link.key"));
+    }
+    EXPECT_EQ(Sign(request_, dir_ / "sub" / "holder.key", key, TestPki::kPassword, certificate_),
+              crypto::status::kOk);
+}
+
 }  // namespace
