@@ -414,6 +414,46 @@ class TaxpayerDataDialogTest : public QObject {
         QCOMPARE(QApplication::focusWidget(), dialog->Control(D::kIdRepresentativeRfc));
     }
 
+    // A representative's RFC that passed its leave check and was then
+    // emptied: with a representative CURP left behind, the CURP is refused
+    // for lacking its RFC; with nothing left, the entity still has to name
+    // a representative.
+    void emptiedRepresentativeRfc_data() {
+        QTest::addColumn<QString>("curp");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("focus");
+        QTest::newRow("CURP left behind")
+            << kRepresentativeCurp << "Debe proporcionar el RFC del Representante Legal"
+            << int(D::kIdRepresentativeCurp);
+        QTest::newRow("nothing left") << ""
+                                      << "Verifique la longitud del RFC del Representante Legal"
+                                      << int(D::kIdRepresentativeRfc);
+    }
+    void emptiedRepresentativeRfc() {
+        QFETCH(QString, curp);
+        QFETCH(QString, message);
+        QFETCH(int, focus);
+        FakeMessageBoxes boxes;
+        auto dialog = Open();
+        QVERIFY(dialog);
+        EnterRfc(*dialog, kEntity);
+        TypeInto(*dialog, D::kIdEmail, "ana@example.com");
+        EnterPasswords(*dialog, "revoca123", "revoca123");
+        TypeInto(*dialog, D::kIdRepresentativeRfc, kRepresentative);
+        TypeInto(*dialog, D::kIdRepresentativeCurp, curp);
+        TypeInto(*dialog, D::kIdRepresentativeRfc, "");
+        QCOMPARE(boxes.shown.size(), std::size_t{0});
+        WhenModal<KeyRequestDialog> generation(
+            [](KeyRequestDialog& g) { Click(g, KeyRequestDialog::kIdBack); });
+        QTest::keyClick(dialog->Control(D::kIdRepresentativeRfc), Qt::Key_Return);
+
+        QCOMPARE(generation.runs, 0);
+        QCOMPARE(boxes.shown.size(), std::size_t{1});
+        QCOMPARE(boxes.LastText(), message);
+        QCOMPARE(boxes.shown[0].caption, std::string("Validación"_w));
+        QCOMPARE(QApplication::focusWidget(), dialog->Control(focus));
+    }
+
     // A leave check runs when the focus goes to another data field or to
     // "Continuar", not when it goes to "Salir" or to another window.
     void leaveChecksFollowTheFocus_data() {
