@@ -1,18 +1,15 @@
-// Start-up of the real main window to its first paint; prints milliseconds
-// since the launcher's timestamp (env START_NS).
+// Start-up of the real main window to its first paint, along the same path
+// as main(); prints what FirstPaint.h describes.
 #include <QApplication>
-#include <QIcon>
 
 #include "FirstPaint.h"
 #include "app/Application.h"
 #include "app/MainDialog.h"
 #include "crypto/Algorithms.h"
-#include "uikit/Resources.h"
 
 int main(int argc, char* argv[]) {
     QApplication framework(argc, argv);
-    uikit::EnsureResources();
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/varnoke.svg")));
+    app::PrepareApplication();
     app::ConstructProcessObjects();
     crypto::RegisterAlgorithmTables();
     app::MainDialog window;

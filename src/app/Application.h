@@ -4,6 +4,11 @@
 
 namespace app {
 
+// Sets up the running QApplication as the program needs it: its names, its
+// compiled-in resources and window icon, and Qt's own texts (file dialogs,
+// standard buttons) in Spanish when the system has Qt's Spanish translation.
+void PrepareApplication();
+
 // Process-wide objects that must exist before the application runs, in their
 // construction order (destroyed in reverse at exit).
 void ConstructProcessObjects();

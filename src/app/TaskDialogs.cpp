@@ -1,6 +1,7 @@
 #include "app/TaskDialogs.h"
 
 #include "app/Commands.h"
+#include "envelope/EnvelopeDialog.h"
 #include "request/TaxpayerDataDialog.h"
 #include "verifier/VerifyDialog.h"
 
@@ -12,6 +13,7 @@ std::map<int, TaskFactory> DefaultTaskFactories() {
     //   factories[kCmdEnvelope] = [] { return std::make_unique<EnvelopeDialog>(); };
     // A command with no factory does nothing.
     factories[kCmdTaxpayerRequest] = [] { return std::make_unique<request::TaxpayerDataDialog>(); };
+    factories[kCmdEnvelope] = [] { return std::make_unique<envelope::EnvelopeDialog>(); };
     factories[kCmdVerify] = [] { return std::make_unique<verifier::VerifyDialog>(); };
     return factories;
 }

@@ -1,15 +1,10 @@
 #include <QApplication>
-#include <QIcon>
 
 #include "app/Application.h"
-#include "uikit/Resources.h"
 
 int main(int argc, char* argv[]) {
     QApplication framework(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("VARNOKE"));
-    QApplication::setDesktopFileName(QStringLiteral("varnoke"));
-    uikit::EnsureResources();
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/varnoke.svg")));
+    app::PrepareApplication();
     app::ConstructProcessObjects();
     app::Application application;
     return application.Run();

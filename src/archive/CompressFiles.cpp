@@ -1,7 +1,11 @@
 #include "archive/CompressFiles.h"
 
+#include <fcntl.h>
 #include <minizip/zip.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <new>
@@ -19,12 +23,44 @@ struct FileCloser {
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
+// Creates or truncates the archive file. A symbolic link at the path is
+// never followed (it could name any file of the user), and anything but a
+// regular file (a FIFO, a device) is refused without blocking.
+voidpf ZCALLBACK OpenArchiveFile(voidpf /*opaque*/, const void* filename, int /*mode*/) {
+    const int fd = open(static_cast<const char*>(filename),
+                        O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        return nullptr;
+    }
+    struct stat status {};
+    const int flags = fcntl(fd, F_GETFL);
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || flags < 0 ||
+        fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        close(fd);
+        return nullptr;
+    }
+    std::FILE* file = fdopen(fd, "wb");
+    if (file == nullptr) {
+        close(fd);
+    }
+    return file;
+}
+
+zlib_filefunc64_def ArchiveFileFunctions() {
+    zlib_filefunc64_def functions{};
+    fill_fopen64_filefunc(&functions);
+    functions.zopen64_file = OpenArchiveFile;
+    return functions;
+}
+
 // The archive handle; closing it without a comment finishes the central
 // directory.
 class Archive {
   public:
-    explicit Archive(const std::filesystem::path& path)
-        : zip_(zipOpen(path.c_str(), APPEND_STATUS_CREATE)) {}
+    explicit Archive(const std::filesystem::path& path) {
+        zlib_filefunc64_def functions = ArchiveFileFunctions();
+        zip_ = zipOpen2_64(path.c_str(), APPEND_STATUS_CREATE, nullptr, &functions);
+    }
     ~Archive() {
         if (zip_ != nullptr) {
             zipClose(zip_, nullptr);
@@ -44,7 +80,7 @@ class Archive {
     }
 
   private:
-    zipFile zip_;
+    zipFile zip_ = nullptr;
 };
 
 // The name of an entry: the bare file name, or the whole path when folders
@@ -96,12 +132,39 @@ ReadResult ReadFile(const std::string& path, std::vector<unsigned char>& content
     return ReadResult::kOk;
 }
 
+// Whether the archive may be written over the list: a ZIP without the 64-bit
+// extensions holds at most 65,535 entries, and the archive must not replace
+// a file it is to pack (under any name or link).
+bool ArchiveFitsList(std::string_view list, const std::filesystem::path& archivePath) {
+    const auto entries = static_cast<std::size_t>(std::count(list.begin(), list.end(), '|')) + 1;
+    if (entries > kMaxEntries) {
+        return false;
+    }
+    std::error_code error;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(archivePath, error))) {
+        return true;
+    }
+    std::size_t begin = 0;
+    while (begin <= list.size()) {
+        const std::size_t bar = std::min(list.find('|', begin), list.size());
+        const std::filesystem::path listed(list.substr(begin, bar - begin));
+        if (std::filesystem::equivalent(listed, archivePath, error)) {
+            return false;
+        }
+        begin = bar + 1;
+    }
+    return true;
+}
+
 }  // namespace
 
 int CompressFiles(std::string_view list, const std::filesystem::path& archivePath,
                   bool keepFolders) {
     if (list.empty()) {
         return kCompressNoList;
+    }
+    if (!ArchiveFitsList(list, archivePath)) {
+        return kCompressCannotCreate;
     }
     Archive archive(archivePath);
     if (archive.Get() == nullptr) {

@@ -1,6 +1,7 @@
 // Packing request files into the envelope's ZIP archive.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string_view>
 
@@ -14,6 +15,9 @@ inline constexpr int kCompressCannotStartEntry = 1003;
 inline constexpr int kCompressCannotOpenFile = 1004;  // a listed file cannot be read
 inline constexpr int kCompressOutOfMemory = 1005;
 
+// The most entries an archive holds (more would need the 64-bit extensions).
+inline constexpr std::size_t kMaxEntries = 65535;
+
 // Writes a new ZIP archive at archivePath (replacing any file of that name)
 // holding the files of `list`, a text of paths separated by "|". The paths
 // are file-system paths as the operating system spells them. Entries are
@@ -22,6 +26,10 @@ inline constexpr int kCompressOutOfMemory = 1005;
 // keepFolders false an entry is named by the file's bare name (stored in
 // Windows-1252, as the authority's systems read it); with keepFolders true
 // by the path as given. No extra fields and no comments are written.
+//
+// The archive is never written through a symbolic link at its path, nor
+// over a file of the list (1002 then, and nothing is touched), and a list of
+// more than kMaxEntries paths is refused the same way.
 //
 // A partly written archive is closed before a failure code is returned; the
 // caller deletes the archive file in any case.

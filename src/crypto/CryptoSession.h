@@ -157,9 +157,10 @@ class CryptoSession {
     // Statuses in step order: -40 data file missing or unreadable, -64 no
     // output path, -49 the output is the certificate or the key file under
     // any name, links included (nothing is then read or written), -55
-    // certificate file cannot be opened, -45 not a DER certificate, the
-    // status of LoadPrivateKey, -44 key of another certificate, -43 signing
-    // failed, -49 package not written.
+    // certificate file cannot be opened or not a regular file, -45 not a DER
+    // certificate (or a file over 1 MiB), the status of LoadPrivateKey, -44
+    // key of another certificate, -43 signing failed, -49 package not
+    // written.
     CryptoStatus SignFile(const std::filesystem::path& certificatePath,
                           const std::filesystem::path& keyPath, std::string_view password,
                           const std::filesystem::path& dataPath,

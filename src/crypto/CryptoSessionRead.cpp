@@ -1,13 +1,10 @@
 // Reading certificates, requests and private keys.
-#include <fcntl.h>
 #include <openssl/asn1.h>
 #include <openssl/err.h>
 #include <openssl/objects.h>
 #include <openssl/pem.h>
 #include <openssl/pkcs12.h>
 #include <openssl/x509v3.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -16,6 +13,7 @@
 #include "crypto/Algorithms.h"
 #include "crypto/CryptoSession.h"
 #include "crypto/KeyDerivationCost.h"
+#include "platform/RegularFile.h"
 
 namespace crypto {
 namespace {
@@ -319,42 +317,16 @@ CryptoStatus CryptoSession::DetermineCertificateType(std::string_view bytes, int
 CryptoStatus CryptoSession::LoadPrivateKey(const std::filesystem::path& path,
                                            std::string_view password, PkeyPtr& keyOut) const {
     // Only a regular file can be opened as the key file; opening never
-    // blocks (a FIFO chosen by mistake is refused).
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    struct stat info {};
-    if (fd >= 0 && (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
-        close(fd);
-        return status::kRsaFileLoad;
-    }
-    std::FILE* file = fd >= 0 ? fdopen(fd, "rb") : nullptr;
-    if (file == nullptr) {
-        if (fd >= 0) {
-            close(fd);
-        }
-        return status::kRsaFileLoad;
-    }
-    std::string bytes;
-    char chunk[4096];
-    bool failed = false;
-    for (;;) {
-        const std::size_t got = std::fread(chunk, 1, sizeof chunk, file);
-        bytes.append(chunk, got);
-        if (bytes.size() > kMaxKeyFileSize) {
-            break;
-        }
-        if (got < sizeof chunk) {
-            failed = std::ferror(file) != 0;
-            break;
-        }
-    }
-    std::fclose(file);
-    if (failed) {
-        return status::kRsaFileLoad;
-    }
-    if (bytes.size() > kMaxKeyFileSize) {
+    // blocks (a FIFO chosen by mistake is refused). A file too large to be
+    // a key file is read as one that is not a key file.
+    const platform::ReadResult file = platform::ReadRegularFile(path, kMaxKeyFileSize);
+    if (file.failure == platform::ReadFailure::kTooBig) {
         return status::kWrongPassword;
     }
-    return LoadPrivateKeyBytes(bytes, password, keyOut);
+    if (!file.ok()) {
+        return status::kRsaFileLoad;
+    }
+    return LoadPrivateKeyBytes(file.bytes, password, keyOut);
 }
 
 CryptoStatus CryptoSession::LoadPrivateKeyBytes(std::string_view bytes, std::string_view password,

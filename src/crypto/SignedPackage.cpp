@@ -1,24 +1,25 @@
 // Signed packages: a file's bytes with the taxpayer's signature over them,
 // as DER PKCS #7 signedData with the content attached.
-#include <fcntl.h>
 #include <openssl/asn1.h>
 #include <openssl/err.h>
 #include <openssl/objects.h>
 #include <openssl/pkcs7.h>
 #include <openssl/x509.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdio>
 
 #include "crypto/CryptoSession.h"
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
+#include "platform/RegularFile.h"
 
 namespace crypto {
 namespace {
 
 using AsnTimePtr = OpenSslPtr<ASN1_TIME, ASN1_TIME_free>;
+
+// Certificates are small; anything larger is not a certificate.
+constexpr std::size_t kMaxCertificateFileSize = 1 << 20;
 
 void FreeAlgorithms(STACK_OF(X509_ALGOR) * s) {
     sk_X509_ALGOR_pop_free(s, X509_ALGOR_free);
@@ -135,22 +136,22 @@ CryptoStatus CryptoSession::SignFile(const std::filesystem::path& certificatePat
     X509Ptr certificate;
     {
         // Only a regular file can be opened as the certificate; opening
-        // never blocks (a FIFO chosen by mistake is refused).
-        const int fd = open(certificatePath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-        struct stat info {};
-        if (fd >= 0 && (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
-            close(fd);
+        // never blocks (a FIFO chosen by mistake is refused). A file too
+        // large to be a certificate is read as one that is not a certificate.
+        const platform::ReadResult file =
+            platform::ReadRegularFile(certificatePath, kMaxCertificateFileSize);
+        if (file.failure == platform::ReadFailure::kTooBig) {
+            return status::kCertificateDecode;
+        }
+        if (!file.ok()) {
             return status::kFileLoad;
         }
-        BioPtr file(fd >= 0 ? BIO_new_fd(fd, BIO_CLOSE) : nullptr);
-        if (!file) {
-            if (fd >= 0) {
-                close(fd);
-            }
+        BioPtr bytes(BIO_new_mem_buf(file.bytes.data(), static_cast<int>(file.bytes.size())));
+        if (!bytes) {
             ERR_clear_error();
             return status::kFileLoad;
         }
-        certificate.reset(d2i_X509_bio(file.get(), nullptr));
+        certificate.reset(d2i_X509_bio(bytes.get(), nullptr));
         ERR_clear_error();
         if (!certificate) {
             return status::kCertificateDecode;

@@ -43,13 +43,13 @@ std::string RenderReport(const Report& report) {
     for (const Finding& f : report.findings) {
         switch (f.mark) {
             case Mark::kHolds:
-                out += "[ OK ] ";
+                out += "[  OK ] ";
                 break;
             case Mark::kProblem:
                 out += "[FALLA] ";
                 break;
             case Mark::kInfo:
-                out += "       ";
+                out += "        ";
                 break;
         }
         out.append(static_cast<std::size_t>(std::max(f.level, 0)) * 4, ' ');

@@ -46,7 +46,7 @@ struct Report {
 std::string_view FileTypeName(FileType type);
 
 // The report as Windows-1252 text, one finding per line: checks that hold
-// begin with "[ OK ]", problems with "[FALLA]", information with blanks.
+// begin with "[  OK ]", problems with "[FALLA]", information with blanks.
 std::string RenderReport(const Report& report);
 
 }  // namespace inspect

@@ -83,12 +83,15 @@ void VerifyDialog::CreateControls() {
     auto* report = new QTextEdit(this);
     uikit::SetControlId(report, kIdReport);
     report->setReadOnly(true);
-    report->setMinimumSize(620, 320);
+    report->setMinimumSize(760, 360);
     report->setTabChangesFocus(true);
 
-    auto* verify = MakeButton(this, kIdVerify, "Verificar"_w);
+    for (const int id : {kIdChoosePath, kIdChooseCounterpart}) {
+        Control(id)->setFixedWidth(Control(id)->sizeHint().height() * 2);
+    }
+    auto* verify = MakeButton(this, kIdVerify, "&Verificar"_w);
     verify->setDefault(true);
-    auto* exit = MakeButton(this, kIdExit, "Salir"_w);
+    auto* exit = MakeButton(this, kIdExit, "&Salir"_w);
     for (auto* button : {verify, exit}) {
         button->setAutoDefault(true);
     }
@@ -173,7 +176,7 @@ void VerifyDialog::ShowReport(const inspect::Report& report) {
         if (line.starts_with("[FALLA]")) {
             html += QStringLiteral("<span style=\"color:#b00000; font-weight:bold\">") +
                     Escaped(line) + QStringLiteral("</span>\n");
-        } else if (line.starts_with("[ OK ]")) {
+        } else if (line.starts_with("[  OK ]")) {
             html += QStringLiteral("<span style=\"color:#006000\">") + Escaped(line) +
                     QStringLiteral("</span>\n");
         } else {

@@ -1,5 +1,6 @@
 // The envelope's archive, checked with unzip and zipinfo.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 
@@ -131,6 +132,52 @@ TEST_F(CompressTest, Failures) {
     const auto list = RunCommand("unzip -l " + Q(archive_));
     EXPECT_EQ(list.exitCode, 0) << list.output;
     EXPECT_NE(list.output.find("a.req"), std::string::npos);
+}
+
+// The archive path is never written through a link, nor over a file of the
+// list under any name; a FIFO there is refused at once. Nothing is touched.
+TEST_F(CompressTest, ArchivePathThatWouldHarmAFileIsRefused) {
+    const auto a = Make("a.req", "contenido a");
+    const auto b = Make("b.req", "contenido b");
+    const auto victim = Make("victim.txt", "no tocar");
+    std::filesystem::create_symlink(victim, archive_);
+    EXPECT_EQ(CompressFiles(a.string(), archive_, false), archive::kCompressCannotCreate);
+    EXPECT_EQ(ReadFileBytes(victim), "no tocar");
+    std::filesystem::create_symlink(dir_ / "nowhere", dir_ / "dangling.pso");
+    EXPECT_EQ(CompressFiles(a.string(), dir_ / "dangling.pso", false),
+              archive::kCompressCannotCreate);
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "nowhere"));
+
+    std::filesystem::create_symlink(a, dir_ / "link.pso");
+    std::filesystem::create_hard_link(a, dir_ / "hard.pso");
+    for (const auto& target : {a, dir_ / "link.pso", dir_ / "hard.pso"}) {
+        EXPECT_EQ(CompressFiles(b.string() + "|" + a.string(), target, false),
+                  archive::kCompressCannotCreate)
+            << target;
+        EXPECT_EQ(ReadFileBytes(a), "contenido a") << target;
+    }
+
+    ASSERT_EQ(mkfifo((dir_ / "fifo.pso").c_str(), 0600), 0);
+    EXPECT_EQ(CompressFiles(a.string(), dir_ / "fifo.pso", false), archive::kCompressCannotCreate);
+}
+
+// 65,535 entries is the most an archive without the 64-bit extensions holds.
+TEST_F(CompressTest, AtMostTheEntriesOfAPlainZip) {
+    const auto a = Make("a.req", "a");
+    const std::string entry = a.string();
+    std::string list = entry;
+    for (std::size_t i = 1; i < archive::kMaxEntries; ++i) {
+        list += '|';
+        list += entry;
+    }
+    const std::string tooMany = list + '|' + entry;
+    EXPECT_EQ(CompressFiles(tooMany, archive_, false), archive::kCompressCannotCreate);
+    EXPECT_FALSE(std::filesystem::exists(archive_));
+    ASSERT_EQ(CompressFiles(list, archive_, false), archive::kCompressOk);
+    const auto test = RunCommand("unzip -tq " + Q(archive_));
+    EXPECT_EQ(test.exitCode, 0) << test.output.substr(0, 2000);
+    const auto header = RunCommand("zipinfo -h " + Q(archive_)).output;
+    EXPECT_NE(header.find("number of entries: 65535"), std::string::npos) << header;
 }
 
 }  // namespace

@@ -187,6 +187,11 @@ TEST_F(SignedPackageTest, FailuresInStepOrderLeaveTheOutputAlone) {
     // FIFO must not block the signing.
     const auto fifo = dir_ / "fifo";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // A good certificate or key followed by junk past 1 MiB is no such file.
+    const auto bigCertificate = dir_ / "big.cer";
+    WriteFileBytes(bigCertificate, ReadFileBytes(certificate_) + std::string(1 << 20, '\0'));
+    const auto bigKey = dir_ / "big.key";
+    WriteFileBytes(bigKey, ReadFileBytes(pki_.HolderKeyDer()) + std::string(1 << 20, '\0'));
     struct Case {
         const char* name;
         std::filesystem::path data, output, key;
@@ -203,9 +208,11 @@ TEST_F(SignedPackageTest, FailuresInStepOrderLeaveTheOutputAlone) {
         {"certificate is a folder", request_, out, pki_.HolderKeyDer(), pw, folderAsOutput, -55},
         {"certificate is a FIFO", request_, out, pki_.HolderKeyDer(), pw, fifo, -55},
         {"PEM certificate", request_, out, pki_.HolderKeyDer(), pw, pem, -45},
+        {"certificate over 1 MiB", request_, out, pki_.HolderKeyDer(), pw, bigCertificate, -45},
         {"missing key", request_, out, dir_ / "none.key", pw, certificate_, -56},
         {"key is a folder", request_, out, folderAsOutput, pw, certificate_, -56},
         {"key is a FIFO", request_, out, fifo, pw, certificate_, -56},
+        {"key over 1 MiB", request_, out, bigKey, pw, certificate_, -41},
         {"wrong password", request_, out, pki_.HolderKeyDer(), "Prueba2005", certificate_, -41},
         {"another taxpayer's key", request_, out, pki_.OtherKeyDer(), pw, certificate_, -44},
         {"output folder missing", request_, dir_ / "no" / "out.sdg", pki_.HolderKeyDer(), pw,
@@ -224,7 +231,7 @@ TEST_F(SignedPackageTest, FailuresInStepOrderLeaveTheOutputAlone) {
         for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir_.path())) {
             ++files;
         }
-        EXPECT_EQ(files, 6u) << "no temporary file left behind";
+        EXPECT_EQ(files, 8u) << "no temporary file left behind";
     }
     // The PEM form of the key is accepted as well.
     EXPECT_EQ(Sign(request_, out, pki_.HolderKeyPem(), pw, certificate_), crypto::status::kOk);

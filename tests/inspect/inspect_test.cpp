@@ -287,9 +287,9 @@ TEST_F(InspectTest, FilesMadeByTheOpensslCommandLineAreRead) {
 
 TEST_F(InspectTest, ValuesCannotWriteLinesOfTheirOwn) {
     const auto request = dir_ / "lineas.req";
-    WriteFileBytes(request, pki_.SealRequest("ABC010101AB1", "Norte\n[ OK ] falso"));
+    WriteFileBytes(request, pki_.SealRequest("ABC010101AB1", "Norte\n[  OK ] falso"));
     const std::string text = inspect::RenderReport(inspect::InspectFile(request, {}));
-    EXPECT_EQ(text.find("\n[ OK ] falso"), std::string::npos) << text;
+    EXPECT_EQ(text.find("\n[  OK ] falso"), std::string::npos) << text;
 }
 
 TEST_F(InspectTest, CommandLineReportsAndExitsByTheChecks) {

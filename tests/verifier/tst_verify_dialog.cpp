@@ -75,7 +75,7 @@ class VerifyDialogTest : public QObject {
         QVERIFY(files.requests[0].nameFilters.join(' ').contains("*.sdg"));
         Click(dialog, VerifyDialog::kIdVerify);
         QVERIFY(boxes.shown.empty());
-        QVERIFY(Contains(dialog.ReportText(), "[ OK ] Firma del paquete: válida"));
+        QVERIFY(Contains(dialog.ReportText(), "[  OK ] Firma del paquete: válida"));
         QVERIFY(Contains(dialog.ReportText(), "Requerimiento 1: norte.req"));
         QVERIFY(Contains(dialog.ReportText(), "Resultado: todas las verificaciones son correctas"));
 
@@ -101,9 +101,12 @@ class VerifyDialogTest : public QObject {
         dialog.ControlAs<QLineEdit>(VerifyDialog::kIdKeyPassword)
             ->setText(QString::fromLatin1(TestPki::kPassword));
         Click(dialog, VerifyDialog::kIdChooseCounterpart);
-        Click(dialog, VerifyDialog::kIdVerify);
-        QVERIFY2(Contains(dialog.ReportText(), "[ OK ] La clave privada corresponde a: norte.req"),
-                 text::Cp1252ToUtf8(dialog.ReportText()).c_str());
+        // Alt+V verifies, from whichever field the user is in.
+        QVERIFY(testing_qt::ShowAndActivate(&dialog));
+        QTest::keyClick(dialog.Control(VerifyDialog::kIdKeyPassword), Qt::Key_V, Qt::AltModifier);
+        QTRY_VERIFY2(
+            Contains(dialog.ReportText(), "[  OK ] La clave privada corresponde a: norte.req"),
+            text::Cp1252ToUtf8(dialog.ReportText()).c_str());
     }
 
     void passwordsWindows1252LacksAreRefused() {
