@@ -18,6 +18,7 @@
 #include "crypto/OpenSslHandles.h"
 #include "crypto/SubjectElements.h"
 #include "platform/Clock.h"
+#include "platform/RegularFile.h"
 #include "text/Cp1252.h"
 #include "text/Format.h"
 
@@ -84,22 +85,24 @@ struct Identity {
 };
 
 bool ReadFileBounded(const std::filesystem::path& path, std::string& bytes, Report& report) {
-    const CryptoSession session;
-    std::uint64_t size = 0;
-    if (!session.GetFileSize(path, size)) {
-        report.Add(Mark::kProblem, 0, "El archivo no existe o no es un archivo regular"_w);
-        return false;
+    platform::ReadResult read = platform::ReadRegularFile(path, kMaxFileSize);
+    switch (read.failure) {
+        case platform::ReadFailure::kNone:
+            bytes = std::move(read.bytes);
+            return true;
+        case platform::ReadFailure::kCannotOpen:
+        case platform::ReadFailure::kNotRegular:
+            report.Add(Mark::kProblem, 0, "El archivo no existe o no es un archivo regular"_w);
+            break;
+        case platform::ReadFailure::kTooBig:
+            report.Add(Mark::kProblem, 0,
+                       "El archivo es demasiado grande para ser de este programa"_w);
+            break;
+        case platform::ReadFailure::kReadError:
+            report.Add(Mark::kProblem, 0, "El archivo no se puede leer"_w);
+            break;
     }
-    if (size > kMaxFileSize) {
-        report.Add(Mark::kProblem, 0, "El archivo es demasiado grande para ser de este programa"_w,
-                   text::Format("%u bytes"_w, {static_cast<unsigned long long>(size)}));
-        return false;
-    }
-    if (!session.ReadWholeFile(path, bytes, kMaxFileSize)) {
-        report.Add(Mark::kProblem, 0, "El archivo no se puede leer"_w);
-        return false;
-    }
-    return true;
+    return false;
 }
 
 // ---- time

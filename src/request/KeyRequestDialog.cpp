@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,12 +29,18 @@ namespace {
 
 constexpr std::string_view kPasswordName = "Contraseña de la clave privada"_w;
 constexpr std::string_view kConfirmationName = "Confirmación de la Contraseña"_w;
+constexpr std::string_view kRequestPathName =
+    "Ruta de almacenamiento para el archivo de Requerimiento"_w;
+constexpr std::string_view kKeyPathName =
+    "Ruta de almacenamiento para el archivo de Clave Privada"_w;
 constexpr std::string_view kProgramCaption = "VARNOKE"_w;
 constexpr std::string_view kRequestFileCaption = "Creación del archivo de Requerimiento"_w;
 constexpr std::string_view kKeyFileCaption = "Creación del archivo de la llave privada"_w;
 
 // The longest working directory that the proposed paths are built from.
 constexpr qsizetype kMaxDirectoryLength = 255;
+// Links followed at the end of a path before giving up, as the system does.
+constexpr int kMaxLinkHops = 40;
 // Request bytes the generation can hold.
 constexpr std::size_t kRequestCapacity = 4096;
 
@@ -46,19 +51,47 @@ std::filesystem::path FileSystemPath(const QString& text) {
     return std::filesystem::path(QFile::encodeName(text).toStdString());
 }
 
+// Where a path leads: a link at its end is followed (even to a file that
+// does not exist yet), and its folder is taken as the file system resolves
+// it, through links, "." and "..".
+std::filesystem::path Resolved(std::filesystem::path path) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    path = fs::absolute(path, error);
+    for (int hop = 0; hop < kMaxLinkHops && fs::is_symlink(fs::symlink_status(path, error));
+         ++hop) {
+        const fs::path target = fs::read_symlink(path, error);
+        if (error) {
+            break;
+        }
+        path = target.is_absolute() ? target : path.parent_path() / target;
+    }
+    const fs::path folder = fs::weakly_canonical(path.parent_path(), error);
+    return (error ? path.parent_path().lexically_normal() : folder) / path.filename();
+}
+
 // Whether two path fields name one file: the key would then replace the
-// request just written.
+// request just written. The folders are compared as the file system sees
+// them, so that a folder reached through a link, a ".." or a second name is
+// the same folder.
 bool SameFile(const QString& first, const QString& second) {
+    namespace fs = std::filesystem;
     if (first.isEmpty() || second.isEmpty()) {
         return false;
     }
-    const QFileInfo a(first);
-    const QFileInfo b(second);
-    if (a.exists() && b.exists()) {
-        std::error_code error;
-        return std::filesystem::equivalent(FileSystemPath(first), FileSystemPath(second), error);
+    std::error_code error;
+    const fs::path a = FileSystemPath(first);
+    const fs::path b = FileSystemPath(second);
+    if (fs::exists(a, error) && fs::exists(b, error)) {
+        return fs::equivalent(a, b, error);
     }
-    return QDir::cleanPath(a.absoluteFilePath()) == QDir::cleanPath(b.absoluteFilePath());
+    const fs::path resolvedA = Resolved(a);
+    const fs::path resolvedB = Resolved(b);
+    if (resolvedA.filename() != resolvedB.filename()) {
+        return false;
+    }
+    return resolvedA.parent_path() == resolvedB.parent_path() ||
+           fs::equivalent(resolvedA.parent_path(), resolvedB.parent_path(), error);
 }
 
 bool CanBeOpened(const QString& path) {
@@ -277,6 +310,10 @@ void KeyRequestDialog::OnChooseKeyPath() {
 
 bool KeyRequestDialog::PasswordPasses() {
     validation::FieldValidator& validator = validation::FieldValidator::Instance();
+    if (!CheckPasswordText(kIdPassword, kPasswordName) ||
+        !CheckPasswordText(kIdConfirmation, kConfirmationName)) {
+        return false;
+    }
     std::string& message = validation::MessageArea();
     if (!validator.MinimumLength(kPasswordName, password_, 8, message)) {
         FieldError(message, kIdPassword);
@@ -323,9 +360,26 @@ void KeyRequestDialog::OnGenerate() {
     done(outcome == GenerationOutcome::kWritten ? QDialog::Accepted : QDialog::Rejected);
 }
 
+// A path is chosen with its "?" button when none was proposed.
+bool KeyRequestDialog::PathGiven(std::string_view fieldName, const std::string& path,
+                                 int chooseId) {
+    // Checked on a copy: the path keeps its blanks.
+    std::string copy = path;
+    std::string& message = validation::MessageArea();
+    if (validation::FieldValidator::Instance().RequiredField(fieldName, copy, message)) {
+        return true;
+    }
+    FieldError(message, chooseId);
+    return false;
+}
+
 // The key must not replace the request, and existing files are replaced only
 // when the user agrees (a request path chosen with "?" was asked about there).
 bool KeyRequestDialog::PathsMayBeWritten() {
+    if (!PathGiven(kRequestPathName, requestPath_, kIdChooseRequest) ||
+        !PathGiven(kKeyPathName, keyPath_, kIdChooseKey)) {
+        return false;
+    }
     const QString requestFile = ControlAs<QLineEdit>(kIdRequestPath)->text();
     const QString keyFile = ControlAs<QLineEdit>(kIdKeyPath)->text();
     if (SameFile(requestFile, keyFile)) {

@@ -74,6 +74,7 @@ class KeyRequestDialog : public uikit::Dialog {
     void OnGenerate();
     [[nodiscard]] bool PasswordPasses();
     [[nodiscard]] bool PathsMayBeWritten();
+    [[nodiscard]] bool PathGiven(std::string_view fieldName, const std::string& path, int chooseId);
     [[nodiscard]] bool MayOverwrite(const std::string& path, std::string_view question);
     [[nodiscard]] bool Confirmed();
     [[nodiscard]] bool SeedCollected();

@@ -351,12 +351,20 @@ void TaxpayerDataDialog::OnIncapacityToggled() {
 
 void TaxpayerDataDialog::OnContinue() {
     ReadControls();
-    const std::optional<RfcKind> kind = CheckHolderRfc();
-    if (!kind.has_value() || !CheckRepresentativeNamed() || !CheckCurpAndEmail() ||
-        !CheckRepresentative(*kind) || !CheckRevocationPassword() || !GenerateFiles(*kind)) {
-        return;
+    std::optional<RfcKind> kind;
+    {
+        // Moving the focus to a fault starts no leave check of the field
+        // left, which would report another fault and take the focus away.
+        const BusyScope busy(busy_);
+        kind = CheckHolderRfc();
+        if (!kind.has_value() || !CheckRepresentativeNamed() || !CheckCurpAndEmail() ||
+            !CheckRepresentative(*kind) || !CheckRevocationPassword()) {
+            return;
+        }
     }
-    FinishAfterGeneration();
+    if (GenerateFiles(*kind)) {
+        FinishAfterGeneration();
+    }
 }
 
 // The holder's RFC: present, of a known kind, and valid unless it passed its
@@ -439,9 +447,12 @@ bool TaxpayerDataDialog::CheckRepresentative(RfcKind kind) {
     // A representative named for a person with restricted capacity must be
     // valid too, even when the field was never left (Enter pressed inside
     // it). A representative's RFC changed since it passed its leave check is
-    // checked again.
+    // checked again; one emptied since, with its CURP left behind, is
+    // reported by the CURP's check below.
+    const bool emptiedBesideCurp =
+        representative_.Recorded() && representativeRfc_.empty() && !representativeCurp_.empty();
     if ((kind == RfcKind::kPersonaMoral || holderIsMinor || incapacity_ != 0) &&
-        !representative_.Covers(representativeRfc_)) {
+        !representative_.Covers(representativeRfc_) && !emptiedBesideCurp) {
         // An empty representative RFC fails the length rule here.
         bool representativeIsMinor = false;
         if (!validator_.ValidateRfc(*this, kRepresentativeRfcName, representativeRfc_, true,
@@ -483,6 +494,10 @@ bool TaxpayerDataDialog::CheckRepresentativeCurp() {
 // At least 8 characters, letters and digits, confirmed exactly; a mismatch
 // empties both fields.
 bool TaxpayerDataDialog::CheckRevocationPassword() {
+    if (!CheckPasswordText(kIdRevocationPassword, "Contraseña de Revocación"_w) ||
+        !CheckPasswordText(kIdConfirmation, "Confirmación de la Contraseña"_w)) {
+        return false;
+    }
     if (!validator_.MinimumLength("Contraseña de Revocación"_w, revocationPassword_, 8, message_)) {
         FieldError(message_, kIdRevocationPassword);
         return false;

@@ -2,6 +2,7 @@
 // by the openssl command line, and bad copies of them.
 #include <gtest/gtest.h>
 #include <openssl/objects.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -198,6 +199,12 @@ TEST_F(InspectTest, BadCopiesAreReportedNeverHeld) {
     WriteFileBytes(otherRequest,
                    pki_.MakeRequest(TestPki::HolderSubject(), "", testsupport::TestKey::kOther));
 
+    const auto fifo = dir_ / "tuberia.req";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const auto huge = dir_ / "enorme.sdg";
+    WriteFileBytes(huge, "");
+    std::filesystem::resize_file(huge, inspect::kMaxFileSize + 1);
+
     struct Case {
         std::filesystem::path file;
         InspectOptions options;
@@ -238,6 +245,8 @@ TEST_F(InspectTest, BadCopiesAreReportedNeverHeld) {
         {pki_.HolderKeyDer(), otherOwner, "La clave privada no corresponde a"},
         {dir_ / "no-existe.req", {}, "El archivo no existe o no es un archivo regular"},
         {dir_.path(), {}, "El archivo no existe o no es un archivo regular"},
+        {fifo, {}, "El archivo no existe o no es un archivo regular"},
+        {huge, {}, "El archivo es demasiado grande para ser de este programa"},
     };
     for (const Case& c : cases) {
         const Report report = inspect::InspectFile(c.file, c.options);

@@ -178,6 +178,40 @@ class KeyRequestDialogTest : public QObject {
         QVERIFY(!std::filesystem::exists(Proposed(".req")));
     }
 
+    // A character that Windows-1252 lacks would reach the key as '?': refused,
+    // in either field, before any other rule.
+    void passwordsOutsideWindows1252AreRefused_data() {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("confirmation");
+        QTest::addColumn<int>("field");
+        QTest::newRow("both Cyrillic")
+            << QString::fromUtf8("Пароль12ab") << QString::fromUtf8("Пароль12ab")
+            << KeyRequestDialog::kIdPassword;
+        QTest::newRow("confirmation only")
+            << QStringLiteral("??????12ab") << QString::fromUtf8("Жжжжжж12ab")
+            << KeyRequestDialog::kIdConfirmation;
+    }
+    void passwordsOutsideWindows1252AreRefused() {
+        QFETCH(QString, password);
+        QFETCH(QString, confirmation);
+        QFETCH(int, field);
+        FakeMessageBoxes boxes;
+        auto dialog = Open();
+        QVERIFY(dialog);
+        TypePasswords(*dialog, password, confirmation);
+        Click(*dialog, KeyRequestDialog::kIdGenerate);
+
+        QCOMPARE(boxes.shown.size(), std::size_t{1});
+        QCOMPARE(boxes.shown[0].caption, std::string("Validación"_w));
+        QCOMPARE(boxes.shown[0].icon, uikit::Icon::kStop);
+        QVERIFY2(boxes.LastText().contains(QString::fromUtf8("caracteres que no es posible usar")),
+                 qPrintable(boxes.LastText()));
+        QCOMPARE(QApplication::focusWidget(), dialog->Control(field));
+        QCOMPARE(FieldText(*dialog, KeyRequestDialog::kIdConfirmation), confirmation);
+        QVERIFY(dialog->isVisible());
+        QVERIFY(!std::filesystem::exists(Proposed(".key")));
+    }
+
     // Existing files at the proposed paths: a No to either question, or to
     // the confirmation, stops before the seed collection.
     void overwriteQuestions_data() {
@@ -318,6 +352,127 @@ class KeyRequestDialogTest : public QObject {
         QCOMPARE(testsupport::ReadFileBytes(Proposed(".req")),
                  requestExists ? std::string("old request") : std::string());
         QVERIFY(!std::filesystem::exists(Proposed(".key")));
+    }
+
+    // The same file reached through another name of its folder: a link to
+    // the folder, or a ".." that climbs out of a linked folder.
+    void keyPathOnTheRequestFileByAnotherFolderName_data() {
+        QTest::addColumn<QString>("requestFolder");  // relative to the test folder
+        QTest::addColumn<QString>("keyFolder");
+        QTest::addColumn<bool>("requestExists");
+        QTest::newRow("linked folder") << "real"
+                                       << "enlace" << false;
+        QTest::newRow("linked folder, existing file") << "real"
+                                                      << "enlace" << true;
+        QTest::newRow(".. out of a linked folder") << "real"
+                                                   << "hondo/.." << false;
+    }
+    void keyPathOnTheRequestFileByAnotherFolderName() {
+        QFETCH(QString, requestFolder);
+        QFETCH(QString, keyFolder);
+        QFETCH(bool, requestExists);
+        const auto real = dir_->path() / "real";
+        std::filesystem::create_directories(real / "dentro");
+        std::filesystem::create_directory_symlink(real, dir_->path() / "enlace");
+        // "hondo" is real/dentro, so "hondo/.." is "real".
+        std::filesystem::create_directory_symlink(real / "dentro", dir_->path() / "hondo");
+        const QString requestFile =
+            Q(dir_->path()) + "/" + requestFolder + "/" + kBaseName + ".req";
+        if (requestExists) {
+            testsupport::WriteFileBytes(real / (std::string(kBaseName) + ".req"), "old request");
+        }
+        FakeMessageBoxes boxes;
+        FakeFileDialogs files;
+        files.Choices({Q(dir_->path()) + "/" + requestFolder + "/x.txt",
+                       Q(dir_->path()) + "/" + keyFolder + "/" + kBaseName + ".req"});
+        auto dialog = Open();
+        QVERIFY(dialog);
+        Click(*dialog, KeyRequestDialog::kIdChooseRequest);
+        QCOMPARE(FieldText(*dialog, KeyRequestDialog::kIdRequestPath), requestFile);
+        Click(*dialog, KeyRequestDialog::kIdChooseKey);
+        TypePasswords(*dialog, "abcd1234", "abcd1234");
+        boxes.Answers({Answer::kYes, Answer::kYes, Answer::kYes});
+        const auto seeding = CollectSeedWhenAsked();
+        Click(*dialog, KeyRequestDialog::kIdGenerate);
+
+        QCOMPARE(seeding->runs, 0);
+        QCOMPARE(boxes.shown.size(), std::size_t{1});
+        QVERIFY2(boxes.LastText().startsWith("El archivo de requerimiento y el de la clave"),
+                 qPrintable(boxes.LastText()));
+        QCOMPARE(QApplication::focusWidget(), dialog->Control(KeyRequestDialog::kIdChooseKey));
+        QCOMPARE(testsupport::ReadFileBytes(real / (std::string(kBaseName) + ".req")),
+                 requestExists ? std::string("old request") : std::string());
+    }
+
+    // Two different files in one folder reached by two names pass.
+    void differentFilesInALinkedFolderPass() {
+        const auto real = dir_->path() / "real";
+        std::filesystem::create_directory(real);
+        std::filesystem::create_directory_symlink(real, dir_->path() / "enlace");
+        FakeMessageBoxes boxes;
+        FakeFileDialogs files;
+        files.Choices({Q(real / "x.txt"), Q(dir_->path() / "enlace" / "clave.key")});
+        auto dialog = Open();
+        QVERIFY(dialog);
+        Click(*dialog, KeyRequestDialog::kIdChooseRequest);
+        Click(*dialog, KeyRequestDialog::kIdChooseKey);
+        TypePasswords(*dialog, "abcd1234", "abcd1234");
+        boxes.Answers({Answer::kYes});
+        const auto seeding = CollectSeedWhenAsked();
+        Click(*dialog, KeyRequestDialog::kIdGenerate);
+        QCOMPARE(dialog->result(), int(QDialog::Accepted));
+        QVERIFY(std::filesystem::exists(real / (std::string(kBaseName) + ".req")));
+        QVERIFY(std::filesystem::exists(real / "clave.key"));
+    }
+
+    // A working folder that Windows-1252 cannot spell proposes no paths; an
+    // empty path is refused before any question and the mouse collection.
+    void emptyPathsAreRefusedFirst_data() {
+        QTest::addColumn<bool>("chooseRequest");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("focus");
+        QTest::newRow("both empty")
+            << false
+            << QString::fromUtf8(
+                   "El campo Ruta de almacenamiento para el archivo de Requerimiento debe "
+                   "contener información")
+            << int(KeyRequestDialog::kIdChooseRequest);
+        QTest::newRow("key empty")
+            << true
+            << QString::fromUtf8(
+                   "El campo Ruta de almacenamiento para el archivo de Clave Privada debe "
+                   "contener información")
+            << int(KeyRequestDialog::kIdChooseKey);
+    }
+    void emptyPathsAreRefusedFirst() {
+        QFETCH(bool, chooseRequest);
+        QFETCH(QString, message);
+        QFETCH(int, focus);
+        const auto unspellable = dir_->path() / "\xe6\x95\xb0\xe6\x8d\xae";  // 数据
+        std::filesystem::create_directory(unspellable);
+        QVERIFY(QDir::setCurrent(QString::fromUtf8(unspellable.string())));
+        FakeMessageBoxes boxes;
+        FakeFileDialogs files;
+        files.Choices({Q(dir_->path() / "x.txt")});
+        auto dialog = Open();
+        QVERIFY(dialog);
+        QCOMPARE(FieldText(*dialog, KeyRequestDialog::kIdRequestPath), QString());
+        QCOMPARE(FieldText(*dialog, KeyRequestDialog::kIdKeyPath), QString());
+        if (chooseRequest) {
+            Click(*dialog, KeyRequestDialog::kIdChooseRequest);
+        }
+        TypePasswords(*dialog, "abcd1234", "abcd1234");
+        boxes.Answers({Answer::kYes, Answer::kYes, Answer::kYes});
+        const auto seeding = CollectSeedWhenAsked();
+        Click(*dialog, KeyRequestDialog::kIdGenerate);
+
+        QCOMPARE(seeding->runs, 0);
+        QCOMPARE(boxes.shown.size(), std::size_t{1});
+        QCOMPARE(boxes.LastText(), message);
+        QCOMPARE(boxes.shown[0].caption, std::string("Validación"_w));
+        QCOMPARE(boxes.shown[0].icon, uikit::Icon::kStop);
+        QCOMPARE(QApplication::focusWidget(), dialog->Control(focus));
+        QVERIFY(dialog->isVisible());
     }
 
     void seedCollectionCutShortKeepsTheDialogOpen() {

@@ -414,6 +414,46 @@ class TaxpayerDataDialogTest : public QObject {
         QCOMPARE(QApplication::focusWidget(), dialog->Control(D::kIdRepresentativeRfc));
     }
 
+    // A representative's RFC that passed its leave check and was then
+    // emptied: with a representative CURP left behind, the CURP is refused
+    // for lacking its RFC; with nothing left, the entity still has to name
+    // a representative.
+    void emptiedRepresentativeRfc_data() {
+        QTest::addColumn<QString>("curp");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("focus");
+        QTest::newRow("CURP left behind")
+            << kRepresentativeCurp << "Debe proporcionar el RFC del Representante Legal"
+            << int(D::kIdRepresentativeCurp);
+        QTest::newRow("nothing left") << ""
+                                      << "Verifique la longitud del RFC del Representante Legal"
+                                      << int(D::kIdRepresentativeRfc);
+    }
+    void emptiedRepresentativeRfc() {
+        QFETCH(QString, curp);
+        QFETCH(QString, message);
+        QFETCH(int, focus);
+        FakeMessageBoxes boxes;
+        auto dialog = Open();
+        QVERIFY(dialog);
+        EnterRfc(*dialog, kEntity);
+        TypeInto(*dialog, D::kIdEmail, "ana@example.com");
+        EnterPasswords(*dialog, "revoca123", "revoca123");
+        TypeInto(*dialog, D::kIdRepresentativeRfc, kRepresentative);
+        TypeInto(*dialog, D::kIdRepresentativeCurp, curp);
+        TypeInto(*dialog, D::kIdRepresentativeRfc, "");
+        QCOMPARE(boxes.shown.size(), std::size_t{0});
+        WhenModal<KeyRequestDialog> generation(
+            [](KeyRequestDialog& g) { Click(g, KeyRequestDialog::kIdBack); });
+        QTest::keyClick(dialog->Control(D::kIdRepresentativeRfc), Qt::Key_Return);
+
+        QCOMPARE(generation.runs, 0);
+        QCOMPARE(boxes.shown.size(), std::size_t{1});
+        QCOMPARE(boxes.LastText(), message);
+        QCOMPARE(boxes.shown[0].caption, std::string("Validación"_w));
+        QCOMPARE(QApplication::focusWidget(), dialog->Control(focus));
+    }
+
     // A leave check runs when the focus goes to another data field or to
     // "Continuar", not when it goes to "Salir" or to another window.
     void leaveChecksFollowTheFocus_data() {
@@ -558,6 +598,39 @@ class TaxpayerDataDialogTest : public QObject {
         QCOMPARE(FieldText(*dialog, D::kIdRevocationPassword).isEmpty(), emptied);
         QCOMPARE(FieldText(*dialog, D::kIdConfirmation).isEmpty(), emptied);
         QCOMPARE(FieldText(*dialog, D::kIdRfc), QString(kAdult));
+    }
+
+    // A character that Windows-1252 lacks would change the revocation code
+    // ("Пароль12ab" and "Жжжжжж12ab" would give the same one): refused.
+    void revocationPasswordOutsideWindows1252_data() {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("confirmation");
+        QTest::addColumn<int>("field");
+        QTest::newRow("both Cyrillic")
+            << QString::fromUtf8("Пароль12ab") << QString::fromUtf8("Пароль12ab")
+            << D::kIdRevocationPassword;
+        QTest::newRow("confirmation only") << QStringLiteral("??????12ab")
+                                           << QString::fromUtf8("Жжжжжж12ab") << D::kIdConfirmation;
+    }
+    void revocationPasswordOutsideWindows1252() {
+        QFETCH(QString, password);
+        QFETCH(QString, confirmation);
+        QFETCH(int, field);
+        FakeMessageBoxes boxes;
+        auto dialog = Open();
+        QVERIFY(dialog);
+        EnterRfc(*dialog, kAdult);
+        TypeInto(*dialog, D::kIdEmail, "ana@example.com");
+        EnterPasswords(*dialog, password, confirmation);
+        boxes.shown.clear();
+        QVERIFY(!ContinueAndReturn(*dialog).has_value());
+        QCOMPARE(boxes.shown.size(), std::size_t{1});
+        QCOMPARE(boxes.shown[0].caption, std::string("Validación"_w));
+        QVERIFY2(boxes.LastText().startsWith(QString::fromUtf8("El campo ")) &&
+                     boxes.LastText().contains(QString::fromUtf8("caracteres que no es posible")),
+                 qPrintable(boxes.LastText()));
+        QCOMPARE(QApplication::focusWidget(), dialog->Control(field));
+        QCOMPARE(FieldText(*dialog, D::kIdRevocationPassword), password);
     }
 
     // Leaving the generation dialog keeps every field; the next "Continuar"
