@@ -14,8 +14,10 @@
 #include "crypto/CryptoSession.h"
 #include "platform/Clock.h"
 #include "request/KeyRequestDialog.h"
+#include "text/Captions.h"
 #include "text/Cp1252.h"
 #include "text/Format.h"
+#include "text/Limits.h"
 #include "uikit/ControlId.h"
 #include "uikit/SelectFile.h"
 #include "uikit/Text.h"
@@ -36,19 +38,13 @@ constexpr std::string_view kConfirmationName = "Confirmación de Contraseña"_w;
 constexpr std::string_view kUnitName = "Unidad o Sucursal"_w;
 constexpr std::string_view kUnitNameMissing =
     "Debe proporcionar el nombre de la Unidad o Sucursal."_w;
-constexpr std::string_view kValidationCaption = "Validación"_w;
-constexpr std::string_view kErrorCaption = "Error"_w;
-constexpr std::string_view kProgramCaption = "VARNOKE"_w;
 constexpr std::string_view kCompanyNameLabel = "Nombre de la Empresa:"_w;
 constexpr std::string_view kPersonNameLabel = "Nombre:"_w;
 
 // Most characters of the members bound to the controls.
-constexpr int kRfcMaximum = 13;
-constexpr int kCurpMaximum = 18;
 constexpr int kNameMaximum = 64;
 constexpr int kPasswordMaximum = 25;
 constexpr int kUnitMaximum = 100;
-constexpr int kMinimumPasswordLength = 8;
 
 // The certificate profile this dialog accepts.
 constexpr int kExpectedCertificate = crypto::kAdvancedSignatureCertificate;
@@ -118,11 +114,11 @@ SealRequestDialog::SealRequestDialog(QWidget* parent)
 
     // In the order the members are read.
     fields_ = {{kIdCertificateFile, &certificateFile_, 0},
-               {kIdRfc, &rfc_, kRfcMaximum},
+               {kIdRfc, &rfc_, limits::kRfcFieldLength},
                {kIdCurp, &curp_, 0},
-               {kIdRepresentativeCurp, &representativeCurp_, kCurpMaximum},
+               {kIdRepresentativeCurp, &representativeCurp_, limits::kCurpFieldLength},
                {kIdHolderName, &holderName_, kNameMaximum},
-               {kIdRepresentativeRfc, &representativeRfc_, kRfcMaximum},
+               {kIdRepresentativeRfc, &representativeRfc_, limits::kRfcFieldLength},
                {kIdRevocationPassword, &revocationPassword_, kPasswordMaximum},
                {kIdConfirmation, &passwordConfirmation_, kPasswordMaximum},
                {kIdUnitName, &unitName_, kUnitMaximum}};
@@ -242,7 +238,7 @@ bool SealRequestDialog::ReadFields(ReadMode mode) {
             if (mode == ReadMode::kQuiet) {
                 continue;
             }
-            uikit::ShowFieldError(this, kValidationCaption, TooLongMessage(field.maximum),
+            uikit::ShowFieldError(this, text::kValidationCaption, TooLongMessage(field.maximum),
                                   uikit::Icon::kWarning, field.id);
             return false;
         }
@@ -267,7 +263,7 @@ void SealRequestDialog::WriteFields() {
 
 void SealRequestDialog::OnChooseCertificate() {
     certificateChosen_ =
-        uikit::SelectFile(*this, true, certificateFile_, kIdCertificateFile,
+        uikit::SelectFile(*this, uikit::FileAccess::kOpen, certificateFile_, kIdCertificateFile,
                           uikit::FileKind::kCertificate, rfc_, uikit::NamingMode::kFree);
     EnableControl(kIdCertificateFile, !ControlAs<QLineEdit>(kIdCertificateFile)->text().isEmpty());
     if (!certificateChosen_) {
@@ -361,7 +357,7 @@ void SealRequestDialog::RefuseCertificate() {
         ControlAs<QLineEdit>(id)->clear();
     }
     ControlAs<QLabel>(kIdNameLabel)->setText(uikit::ToQt(kCompanyNameLabel));
-    uikit::ShowFieldError(this, kValidationCaption, message_, uikit::Icon::kStop,
+    uikit::ShowFieldError(this, text::kValidationCaption, message_, uikit::Icon::kStop,
                           kIdChooseCertificate);
     Reset();
 }
@@ -418,7 +414,7 @@ void SealRequestDialog::OnContinue() {
     const bool present = validator_.RequiredField(kRfcName, rfc_, message_);
     ControlAs<QLineEdit>(kIdRfc)->setText(uikit::ToQt(rfc_));
     if (!present) {
-        uikit::ShowFieldError(this, kValidationCaption, message_, uikit::Icon::kStop, kIdRfc);
+        uikit::ShowFieldError(this, text::kValidationCaption, message_, uikit::Icon::kStop, kIdRfc);
         Reset();
         return;
     }
@@ -435,7 +431,7 @@ void SealRequestDialog::OnContinue() {
 // A certificate whose data fail a check cannot be used: the message names
 // the finding and the user has to choose a certificate again.
 void SealRequestDialog::InvalidCertificate(std::string_view message) {
-    Message(message, kErrorCaption, uikit::Icon::kStop);
+    Message(message, text::kErrorCaption, uikit::Icon::kStop);
     Reset();
 }
 
@@ -443,8 +439,8 @@ bool SealRequestDialog::CertificateDataValid() {
     bool& holderIsMinor = validation::HolderIsMinor();
     const RfcKind kind = validator_.ClassifyRfc(kRfcName, rfc_, message_);
     if (kind == RfcKind::kInvalid ||
-        !validator_.ValidateRfc(*this, kRfcName, rfc_, kind == RfcKind::kPersonaFisica,
-                                holderIsMinor, false, message_)) {
+        !validator_.ValidateRfc(*this, kRfcName, rfc_, kind, holderIsMinor,
+                                validation::RfcRole::kHolder, message_)) {
         InvalidCertificate(text::Format("Certificado Inválido: \n%s"_w, {message_}));
         return false;
     }
@@ -469,8 +465,8 @@ bool SealRequestDialog::CertificateDataValid() {
             validator_.ClassifyRfc(kRepresentativeRfcName, representativeRfc_, message_);
         if (representativeKind == RfcKind::kInvalid ||
             !validator_.ValidateRfc(*this, kRepresentativeRfcName, representativeRfc_,
-                                    representativeKind == RfcKind::kPersonaFisica, holderIsMinor,
-                                    true, message_)) {
+                                    representativeKind, holderIsMinor,
+                                    validation::RfcRole::kRepresentative, message_)) {
             InvalidCertificate(text::Format("Certificado Inválido: \n%s"_w, {message_}));
             return false;
         }
@@ -516,8 +512,8 @@ bool SealRequestDialog::RevocationPasswordValid() {
         FieldError(message_, kIdRevocationPassword);
         return false;
     }
-    if (!validator_.MinimumLength(kPasswordName, revocationPassword_, kMinimumPasswordLength,
-                                  message_) ||
+    if (!validator_.MinimumLength(kPasswordName, revocationPassword_,
+                                  limits::kMinimumPasswordLength, message_) ||
         !validator_.LettersAndDigits(kPasswordName, revocationPassword_, message_)) {
         FieldError(message_, kIdRevocationPassword);
         return false;
@@ -532,8 +528,9 @@ bool SealRequestDialog::RepresentativeValid() {
         return true;
     }
     bool representativeIsMinor = false;
-    if (!validator_.ValidateRfc(*this, kRepresentativeRfcName, representativeRfc_, true,
-                                representativeIsMinor, true, message_)) {
+    if (!validator_.ValidateRfc(*this, kRepresentativeRfcName, representativeRfc_,
+                                RfcKind::kPersonaFisica, representativeIsMinor,
+                                validation::RfcRole::kRepresentative, message_)) {
         FieldError(message_, kIdRepresentativeRfc);
         return false;
     }
@@ -582,12 +579,12 @@ bool SealRequestDialog::GenerateFiles() {
 void SealRequestDialog::AfterGeneration() {
     const uikit::Answer answer = Message(
         "Ahora ya cuenta con un requerimiento de Certificado\nde Sello Digital y su llave privada.\n       ¿Desea generar otro requerimiento?"_w,
-        kProgramCaption, uikit::Icon::kQuestion, uikit::Buttons::kYesNo);
+        text::kProgramCaption, uikit::Icon::kQuestion, uikit::Buttons::kYesNo);
     const bool another = answer == uikit::Answer::kYes;
     if (!another) {
         Message(
             "Recuerde, que los requerimientos para Certificado\nde Sello Dígital se envían al QTA vía Internet.\nPara ello, debe proceder a ensobretarlos"_w,
-            kProgramCaption, uikit::Icon::kInformation);
+            text::kProgramCaption, uikit::Icon::kInformation);
     }
     // The same certificate serves the next unit.
     unitName_.clear();
