@@ -39,6 +39,7 @@ void ConstructProcessObjects() {
 }
 
 int Application::Run() {
+    uikit::InstallHelpKey();
     crypto::RegisterAlgorithmTables();
     {
         MainDialog mainWindow;
