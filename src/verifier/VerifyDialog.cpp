@@ -8,6 +8,7 @@
 #include "inspect/Inspector.h"
 #include "text/Cp1252.h"
 #include "text/Format.h"
+#include "text/Limits.h"
 #include "uikit/ControlId.h"
 #include "uikit/SelectFile.h"
 #include "uikit/Text.h"
@@ -55,8 +56,8 @@ void VerifyDialog::CreateControls() {
     using uikit::MakeButton;
     using uikit::MakeEdit;
     using uikit::MakeLabel;
-    const uikit::EditStyle pathStyle{.limit = 512, .readOnly = true};
-    const uikit::EditStyle passwordStyle{.limit = 255, .password = true};
+    const uikit::EditStyle pathStyle{.limit = limits::kPathFieldLength, .readOnly = true};
+    const uikit::EditStyle passwordStyle{.limit = limits::kPasswordFieldLength, .password = true};
 
     auto* grid = new QGridLayout;
     grid->addWidget(MakeLabel(this, "Tipo de archivo:"_w), 0, 0);
@@ -109,29 +110,23 @@ void VerifyDialog::CreateControls() {
 void VerifyDialog::OnChoosePath() {
     ReadControls();
     const int index = ControlAs<QComboBox>(kIdKind)->currentIndex();
-    (void)uikit::SelectFile(*this, true, path_, kIdPath, kKinds[index < 0 ? 0 : index], {},
-                            uikit::NamingMode::kFree);
+    (void)uikit::SelectFile(*this, uikit::FileAccess::kOpen, path_, kIdPath,
+                            kKinds[index < 0 ? 0 : index], {}, uikit::NamingMode::kFree);
 }
 
 void VerifyDialog::OnChooseCounterpart() {
     ReadControls();
     const int index = ControlAs<QComboBox>(kIdCounterpartKind)->currentIndex();
-    (void)uikit::SelectFile(*this, true, counterpartPath_, kIdCounterpartPath,
+    (void)uikit::SelectFile(*this, uikit::FileAccess::kOpen, counterpartPath_, kIdCounterpartPath,
                             kCounterpartKinds[index < 0 ? 0 : index], {}, uikit::NamingMode::kFree);
 }
 
 bool VerifyDialog::ReadPassword(int controlId, std::string_view fieldName, std::string& out) {
-    const QString typed = ControlAs<QLineEdit>(controlId)->text();
-    out = uikit::FromQt(typed);
-    if (uikit::ToQt(out) == typed) {
-        return true;
+    if (!CheckPasswordText(controlId, fieldName)) {
+        return false;
     }
-    text::Wipe(out);
-    FieldError(text::Format("La %s tiene caracteres que no se pueden usar.\n"
-                            "Escríbala sólo con letras, números y signos del teclado español."_w,
-                            {fieldName}),
-               controlId);
-    return false;
+    out = uikit::FromQtExact(ControlAs<QLineEdit>(controlId)->text()).value_or(std::string());
+    return true;
 }
 
 void VerifyDialog::OnVerify() {
@@ -142,8 +137,8 @@ void VerifyDialog::OnVerify() {
     }
     std::string keyPassword;
     std::string revocationPassword;
-    if (!ReadPassword(kIdKeyPassword, "contraseña de la clave privada"_w, keyPassword) ||
-        !ReadPassword(kIdRevocationPassword, "contraseña de revocación"_w, revocationPassword)) {
+    if (!ReadPassword(kIdKeyPassword, "Contraseña de la Clave Privada"_w, keyPassword) ||
+        !ReadPassword(kIdRevocationPassword, "Contraseña de Revocación"_w, revocationPassword)) {
         return;
     }
     inspect::InspectOptions options;
