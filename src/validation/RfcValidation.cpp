@@ -1,5 +1,6 @@
 // RFC: leading letters (4 for a natural person, 3 for a legal entity), a
 // YYMMDD date (birth or constitution) and a three-character homoclave.
+#include "text/Captions.h"
 #include "text/Format.h"
 #include "validation/Characters.h"
 #include "validation/FieldValidator.h"
@@ -35,17 +36,18 @@ constexpr bool IsRfcLetter(char c) {
     return IsUpperAscii(c) || c == detail::kEnye || c == '&';
 }
 
+constexpr int kAgeOfMajority = 18;
+
 int TwoDigits(std::string_view s, std::size_t index) {
     return detail::DigitValue(s[index]) * 10 + detail::DigitValue(s[index + 1]);
 }
 
-// Age in years as the program has always reckoned it: 365-day years, the
-// day of the birthday itself still counting as the year before. It never
-// makes an adult of someone under 18.
-double AgeInYears(const platform::DateTime& now, int year, int month, int day) {
-    const int nowDay = detail::DayOfYear(now.year, now.month, now.day);
-    const int birthDay = detail::DayOfYear(year, month, day);
-    return ((now.year - year) * 365 + (nowDay - birthDay - 1)) / 365.0;
+// Whole years of age on the given day: a year is complete on the birthday
+// itself. Someone born on 29 February completes the year on 1 March when the
+// year has no 29 February.
+int AgeInYears(const platform::DateTime& now, int year, int month, int day) {
+    const bool birthdayReached = now.month > month || (now.month == month && now.day >= day);
+    return now.year - year - (birthdayReached ? 0 : 1);
 }
 
 }  // namespace
@@ -70,15 +72,15 @@ RfcKind FieldValidator::ClassifyRfc(std::string_view fieldName, std::string_view
 }
 
 bool FieldValidator::ValidateRfc(CenturyQuestion& owner, std::string_view fieldName,
-                                 std::string_view rfc, bool isPersonaFisica, bool& minor,
-                                 bool isRepresentative, std::string& message) {
-    const int letters = isPersonaFisica ? 4 : 3;
+                                 std::string_view rfc, RfcKind shape, bool& minor, RfcRole role,
+                                 std::string& message) {
+    const int letters = shape == RfcKind::kPersonaFisica ? 4 : 3;
     if (rfc.size() != static_cast<std::size_t>(letters + 9)) {
         message = text::Format(kLengthText, {fieldName});
         return false;
     }
     scratch_.clear();
-    const bool formatOk = CheckRfcFormat(owner, rfc, letters, fieldName, minor, isRepresentative);
+    const bool formatOk = CheckRfcFormat(owner, rfc, letters, fieldName, minor, role);
     if (!formatOk) {
         message = scratch_;
     }
@@ -90,14 +92,13 @@ bool FieldValidator::ValidateRfc(CenturyQuestion& owner, std::string_view fieldN
 }
 
 bool FieldValidator::CheckRfcFormat(CenturyQuestion& owner, std::string_view rfc, int letters,
-                                    std::string_view fieldName, bool& minor,
-                                    bool isRepresentative) {
+                                    std::string_view fieldName, bool& minor, RfcRole role) {
     const auto l = static_cast<std::size_t>(letters);
     for (std::size_t i = 0; i < l; ++i) {
         if (!IsRfcLetter(rfc[i])) {
-            scratch_ = isRepresentative ? kNotRepresentativeText
-                       : letters == 4   ? kNotPersonaFisicaText
-                                        : kNotPersonaMoralText;
+            scratch_ = role == RfcRole::kRepresentative ? kNotRepresentativeText
+                       : letters == 4                   ? kNotPersonaFisicaText
+                                                        : kNotPersonaMoralText;
             return false;
         }
     }
@@ -131,22 +132,22 @@ bool FieldValidator::CheckRfcFormat(CenturyQuestion& owner, std::string_view rfc
     if (letters == 4) {
         if (year >= century * 100 && year <= now.year) {
             const std::string question = text::Format(kCenturyQuestionText, {fieldName, year});
-            if (owner.AskYesNo(kValidationCaption, question)) {
+            if (owner.AskYesNo(text::kValidationCaption, question)) {
                 // A year of this century is not by itself a minor's: once the
                 // century is old enough, someone born in it may be of age.
-                minor = AgeInYears(now, year, month, day) < 18.0;
+                minor = AgeInYears(now, year, month, day) < kAgeOfMajority;
             } else {
                 year -= 100;
                 minor = false;
             }
         } else {
-            minor = AgeInYears(now, year, month, day) < 18.0;
+            minor = AgeInYears(now, year, month, day) < kAgeOfMajority;
         }
     } else {
         minor = false;
     }
 
-    if (minor && isRepresentative) {
+    if (minor && role == RfcRole::kRepresentative) {
         scratch_ = std::string(kMinorRepresentativeText);
         return false;
     }

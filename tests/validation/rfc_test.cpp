@@ -9,6 +9,7 @@
 namespace {
 
 using validation::RfcKind;
+using validation::RfcRole;
 using validationtest::PinnedClockTest;
 using validationtest::ScriptedQuestion;
 
@@ -73,8 +74,10 @@ class ValidateRfcTest : public PinnedClockTest {
             bool minor = initial;
             std::string message = "sentinel";
             const std::string& field = c.representative ? kRepresentative : kHolder;
-            const bool ok = validator.ValidateRfc(question, field, c.rfc, c.personaFisica, minor,
-                                                  c.representative, message);
+            const bool ok = validator.ValidateRfc(
+                question, field, c.rfc,
+                c.personaFisica ? RfcKind::kPersonaFisica : RfcKind::kPersonaMoral, minor,
+                c.representative ? RfcRole::kRepresentative : RfcRole::kHolder, message);
             SCOPED_TRACE(c.rfc + (initial ? " (minor true before)" : " (minor false before)"));
             EXPECT_EQ(ok, c.ok);
             if (!c.ok) {
@@ -221,20 +224,59 @@ TEST_F(ValidateRfcTest, CenturyLeapYearsAndMinors) {
     }
 }
 
+// Age is counted in calendar years: of age from the 18th birthday itself,
+// whatever the leap years between. Someone born on 29 February comes of age
+// on 1 March when the 18th year has no 29 February.
+TEST_F(ValidateRfcTest, AgeIsTheCalendarAge) {
+    struct AgeCase {
+        platform::DateTime now;
+        const char* rfc;
+        bool minor;
+    };
+    const AgeCase cases[] = {
+        {{2004, 11, 23, 10, 30, 0}, "ABCD861123XY1", false},
+        {{2004, 11, 23, 10, 30, 0}, "ABCD861124XY1", true},
+        // The 18th birthday in a year with no leap day since the last one.
+        {{2005, 11, 23, 0, 0, 0}, "ABCD871123XY1", false},
+        {{2005, 11, 22, 23, 59, 59}, "ABCD871123XY1", true},
+        // Born 1 March of a leap year: of age on 1 March, and the day after.
+        {{2006, 3, 1, 0, 0, 0}, "ABCD880301XY1", false},
+        {{2006, 3, 2, 0, 0, 0}, "ABCD880301XY1", false},
+        {{2006, 2, 28, 0, 0, 0}, "ABCD880301XY1", true},
+        // Born 29 February.
+        {{2006, 2, 28, 0, 0, 0}, "ABCD880229XY1", true},
+        {{2006, 3, 1, 0, 0, 0}, "ABCD880229XY1", false},
+        {{2010, 2, 28, 0, 0, 0}, "ABCD920229XY1", true},
+        {{2010, 3, 1, 0, 0, 0}, "ABCD920229XY1", false},
+        // Dates across the turn of the year.
+        {{2005, 1, 1, 0, 0, 0}, "ABCD870102XY1", true},
+        {{2005, 1, 1, 0, 0, 0}, "ABCD870101XY1", false},
+    };
+    for (const AgeCase& c : cases) {
+        const platform::FixedClock clock(c.now);
+        const platform::ScopedClock pinned(clock);
+        SCOPED_TRACE(std::to_string(c.now.year) + "-" + std::to_string(c.now.month) + "-" +
+                     std::to_string(c.now.day));
+        const Minor minor = c.minor ? Minor::kYes : Minor::kNo;
+        Check({c.rfc, true, false, true, true, "", 0, minor});
+        Check({c.rfc, true, true, true, !c.minor, c.minor ? kMinorRepresentative : "", 0, minor});
+    }
+}
+
 TEST_F(ValidateRfcTest, CenturyQuestionText) {
     ScriptedQuestion question(false);
     bool minor = true;
     std::string message;
-    ASSERT_TRUE(
-        validator.ValidateRfc(question, kHolder, "ABCD020315XY1", true, minor, false, message));
+    ASSERT_TRUE(validator.ValidateRfc(question, kHolder, "ABCD020315XY1", RfcKind::kPersonaFisica,
+                                      minor, RfcRole::kHolder, message));
     EXPECT_EQ(question.lastCaption, "Validaci\xF3n");
     EXPECT_EQ(question.lastQuestion,
               "El a\xF1o del campo Registro Federal de Contribuyente es: \n2002\n\nPara referirse "
               "a un a\xF1o del siglo pasado responda NO");
 
     // Every validation asks again.
-    ASSERT_TRUE(
-        validator.ValidateRfc(question, kHolder, "ABCD020315XY1", true, minor, false, message));
+    ASSERT_TRUE(validator.ValidateRfc(question, kHolder, "ABCD020315XY1", RfcKind::kPersonaFisica,
+                                      minor, RfcRole::kHolder, message));
     EXPECT_EQ(question.timesAsked, 2);
 }
 
@@ -243,14 +285,14 @@ TEST_F(ValidateRfcTest, HolderFlagIsTheProcessWideOne) {
     std::string message;
     bool& holderIsMinor = validation::HolderIsMinor();
     EXPECT_FALSE(holderIsMinor);
-    ASSERT_TRUE(validator.ValidateRfc(question, kHolder, "ABCD990101XY1", true, holderIsMinor,
-                                      false, message));
+    ASSERT_TRUE(validator.ValidateRfc(question, kHolder, "ABCD990101XY1", RfcKind::kPersonaFisica,
+                                      holderIsMinor, RfcRole::kHolder, message));
     EXPECT_TRUE(validation::HolderIsMinor());
-    ASSERT_FALSE(validator.ValidateRfc(question, kHolder, "ABCD991301XY1", true, holderIsMinor,
-                                       false, message));
+    ASSERT_FALSE(validator.ValidateRfc(question, kHolder, "ABCD991301XY1", RfcKind::kPersonaFisica,
+                                       holderIsMinor, RfcRole::kHolder, message));
     EXPECT_TRUE(validation::HolderIsMinor()) << "a failed date leaves the flag as it was";
-    ASSERT_TRUE(validator.ValidateRfc(question, kHolder, "ABC991231AB1", false, holderIsMinor,
-                                      false, message));
+    ASSERT_TRUE(validator.ValidateRfc(question, kHolder, "ABC991231AB1", RfcKind::kPersonaMoral,
+                                      holderIsMinor, RfcRole::kHolder, message));
     EXPECT_FALSE(validation::HolderIsMinor());
 }
 
@@ -275,7 +317,8 @@ TEST_F(ValidateRfcLaterTest, YesAnswerComputesTheAge) {
         ScriptedQuestion question(true);
         bool minor = !c.minor;
         std::string message;
-        EXPECT_TRUE(validator.ValidateRfc(question, kHolder, c.rfc, true, minor, false, message))
+        EXPECT_TRUE(validator.ValidateRfc(question, kHolder, c.rfc, RfcKind::kPersonaFisica, minor,
+                                          RfcRole::kHolder, message))
             << c.rfc;
         EXPECT_EQ(question.timesAsked, 1) << c.rfc;
         EXPECT_EQ(minor, c.minor) << c.rfc;
