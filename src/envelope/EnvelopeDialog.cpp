@@ -32,7 +32,6 @@ namespace envelope {
 
 namespace {
 
-constexpr std::string_view kValidationCaption = "Validación"_w;
 constexpr std::string_view kProgramCaption = "VARNOKE"_w;
 constexpr std::string_view kErrorCaption = "Error"_w;
 constexpr std::string_view kSpaceCaption = "ERROR"_w;
@@ -425,13 +424,13 @@ void EnvelopeDialog::OnAdd() {
     if (requestRfc.find(certificateRfc_) == std::string::npos) {
         Message(
             "El RFC del requerimiento no corresponde al RFC \ndel Certificado de Firma Electrónica Avanzada"_w,
-            kValidationCaption, uikit::Icon::kStop);
+            validation::kValidationCaption, uikit::Icon::kStop);
         return;
     }
     const std::int64_t size = SizeOnDisk(full);
     if (totalSize_ + size > kMaxTotalSize) {
         Message("Con este archivo se rebasa el máximo tamaño permitido para comprimir"_w,
-                kValidationCaption, uikit::Icon::kStop);
+                validation::kValidationCaption, uikit::Icon::kStop);
         return;
     }
     totalSize_ += size;
@@ -451,7 +450,8 @@ bool EnvelopeDialog::MayAdd(const QString& full) {
         return entry.compare(full, Qt::CaseInsensitive) == 0;
     };
     if (std::any_of(selected.begin(), selected.end(), same)) {
-        Message("Archivo anteriormente seleccionado"_w, kValidationCaption, uikit::Icon::kWarning);
+        Message("Archivo anteriormente seleccionado"_w, validation::kValidationCaption,
+                uikit::Icon::kWarning);
         return false;
     }
     const QString name = BareName(full);
@@ -463,7 +463,7 @@ bool EnvelopeDialog::MayAdd(const QString& full) {
                     "representar.\nCambie el nombre del archivo o su carpeta y selecciónelo de "
                     "nuevo."_w,
                     {uikit::FromQt(full)}),
-                kValidationCaption, uikit::Icon::kStop);
+                validation::kValidationCaption, uikit::Icon::kStop);
         return false;
     }
     const auto sameName = [&name](const QString& entry) {
@@ -476,7 +476,7 @@ bool EnvelopeDialog::MayAdd(const QString& full) {
                          "puede contener dos archivos con el mismo nombre; cambie el nombre de uno "
                          "de ellos."_w,
                          {uikit::FromQt(name), uikit::FromQt(*other)}),
-            kValidationCaption, uikit::Icon::kWarning);
+            validation::kValidationCaption, uikit::Icon::kWarning);
         return false;
     }
     return true;
@@ -515,6 +515,9 @@ void EnvelopeDialog::OnGenerate() {
 }
 
 bool EnvelopeDialog::GenerateChecksPass() {
+    if (!CheckPasswordText(kIdPassword, kPasswordName)) {
+        return false;
+    }
     std::string& message = validation::MessageArea();
     if (!validation::FieldValidator::Instance().RequiredField(kPasswordName, password_, message)) {
         WriteControls();
@@ -522,13 +525,13 @@ bool EnvelopeDialog::GenerateChecksPass() {
         return false;
     }
     if (selectedList_->count() == 0) {
-        Message("No han sido seleccionados archivos para ensobretar"_w, kValidationCaption,
-                uikit::Icon::kStop);
+        Message("No han sido seleccionados archivos para ensobretar"_w,
+                validation::kValidationCaption, uikit::Icon::kStop);
         return false;
     }
     if (ControlAs<QLineEdit>(kIdOutputPath)->text().isEmpty()) {
         Message("No se ha proporcionado el nombre del archivo del Ensobretado "_w,
-                kValidationCaption, uikit::Icon::kStop);
+                validation::kValidationCaption, uikit::Icon::kStop);
         return false;
     }
     return true;
@@ -553,7 +556,7 @@ EnvelopeDialog::BuildOutcome EnvelopeDialog::BuildEnvelope() {
     // The archive is a private file of ours, removed when this scope ends.
     QTemporaryFile archive(QDir::tempPath() + QStringLiteral("/varnoke-XXXXXX.pso"));
     if (!archive.open()) {
-        return fail(kEnvelopeFailed, kValidationCaption, uikit::Icon::kStop);
+        return fail(kEnvelopeFailed, validation::kValidationCaption, uikit::Icon::kStop);
     }
     archive.close();
     const std::filesystem::path archivePath = FileSystemPath(archive.fileName());
@@ -572,7 +575,7 @@ EnvelopeDialog::BuildOutcome EnvelopeDialog::BuildEnvelope() {
     }
     list.pop_back();
     if (archive::CompressFiles(list, archivePath, false) != archive::kCompressOk) {
-        return fail(kEnvelopeFailed, kValidationCaption, uikit::Icon::kStop);
+        return fail(kEnvelopeFailed, validation::kValidationCaption, uikit::Icon::kStop);
     }
     if (!services.CheckFreeSpace(outputPath, needed, message)) {
         return fail(message, kSpaceCaption, uikit::Icon::kNone);
@@ -589,11 +592,11 @@ EnvelopeDialog::BuildOutcome EnvelopeDialog::BuildEnvelope() {
             text::Format(
                 "Error: %d, %s\nPor lo que no se generó el archivo de ensobretado (*.sdg)"_w,
                 {s, crypto::DescribeStatus(s)}),
-            kValidationCaption, uikit::Icon::kStop);
+            validation::kValidationCaption, uikit::Icon::kStop);
     }
     wait.reset();
     Message(std::string("Ensobretado exitoso en el archivo: \n"_w) + outputPath_,
-            kValidationCaption, uikit::Icon::kInformation);
+            validation::kValidationCaption, uikit::Icon::kInformation);
     return BuildOutcome::kWritten;
 }
 
