@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <algorithm>
 
+#include "text/Captions.h"
 #include "text/Cp1252.h"
 #include "uikit/Dialog.h"
 #include "uikit/FileDialogs.h"
@@ -84,8 +85,9 @@ QStringList NameFilters(std::string_view filterText) {
     return filters;
 }
 
-bool SelectFile(uikit::Dialog& owner, bool open, std::string_view initialName, int editId,
+bool SelectFile(uikit::Dialog& owner, FileAccess access, std::string_view initialName, int editId,
                 FileKind kind, std::string_view baseName, NamingMode mode) {
+    const bool open = access == FileAccess::kOpen;
     uikit::FileDialogRequest request;
     request.owner = &owner;
     request.open = open;
@@ -117,7 +119,7 @@ bool SelectFile(uikit::Dialog& owner, bool open, std::string_view initialName, i
     // or with characters that Windows-1252 lacks, would name another file.
     const bool fits = edit->maxLength() >= path.size() && uikit::ToQt(uikit::FromQt(path)) == path;
     if (!fits) {
-        uikit::ShowMessage(&owner, kUnusablePath, "Validación"_w, uikit::Icon::kStop);
+        uikit::ShowMessage(&owner, kUnusablePath, text::kValidationCaption, uikit::Icon::kStop);
         return false;
     }
     edit->setText(path);
