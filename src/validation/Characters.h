@@ -27,13 +27,4 @@ constexpr int DigitValue(char c) {
 using platform::DaysInMonth;
 using platform::IsLeapYear;
 
-// Day of the year counted from 1 on January 1 (month 1..12).
-constexpr int DayOfYear(int year, int month, int day) {
-    int total = day;
-    for (int m = 1; m < month; ++m) {
-        total += DaysInMonth(year, m);
-    }
-    return total;
-}
-
 }  // namespace validation::detail
