@@ -41,8 +41,6 @@ constexpr std::string_view kEnvelopeFailed = "No fue posible realizar el ensobre
 constexpr int kAdvancedSignatureCertificate = 1;
 constexpr int kSealRequest = 2;
 
-// The longest working directory that the proposed output path is built from.
-
 // The size a selected entry had when it was added.
 constexpr int kAddedSizeRole = Qt::UserRole;
 
@@ -514,6 +512,9 @@ void EnvelopeDialog::OnGenerate() {
 }
 
 bool EnvelopeDialog::GenerateChecksPass() {
+    if (!CheckPasswordText(kIdPassword, kPasswordName)) {
+        return false;
+    }
     std::string& message = validation::MessageArea();
     if (!validation::FieldValidator::Instance().RequiredField(kPasswordName, password_, message)) {
         WriteControls();
