@@ -1,10 +1,12 @@
 #include "uikit/SelectFile.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <algorithm>
 
 #include "text/Cp1252.h"
+#include "text/Format.h"
 #include "uikit/Dialog.h"
 #include "uikit/FileDialogs.h"
 #include "uikit/MessageBoxes.h"
@@ -23,6 +25,22 @@ QString FolderWithSeparator(const QString& path) {
     const qsizetype slash =
         std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QDir::separator()));
     return slash < 0 ? QString() : path.left(slash + 1);
+}
+
+// Asks before a file under the produced name is replaced; true when there is
+// none or the user agrees.
+bool MayReplace(uikit::Dialog& owner, const QString& path, FileKind kind) {
+    const QFileInfo file(path);
+    if (!file.exists() && !file.isSymLink()) {
+        return true;
+    }
+    const std::string_view question =
+        kind == FileKind::kRequest
+            ? "Existe el archivo de requerimiento: \n %s \n¿Desea sobreescribirlo?"_w
+            : "Existe el archivo de renovación: \n %s \n¿Desea sobreescribirlo?"_w;
+    return uikit::ShowMessage(&owner, text::Format(question, {uikit::FromQt(path)}), "VARNOKE"_w,
+                              uikit::Icon::kQuestion,
+                              uikit::Buttons::kYesNo) == uikit::Answer::kYes;
 }
 
 }  // namespace
@@ -118,6 +136,10 @@ bool SelectFile(uikit::Dialog& owner, bool open, std::string_view initialName, i
     const bool fits = edit->maxLength() >= path.size() && uikit::ToQt(uikit::FromQt(path)) == path;
     if (!fits) {
         uikit::ShowMessage(&owner, kUnusablePath, "Validación"_w, uikit::Icon::kStop);
+        return false;
+    }
+    // The save dialog asked only about the name the user typed.
+    if (namesFixed && path != *chosen && !MayReplace(owner, path, kind)) {
         return false;
     }
     edit->setText(path);
