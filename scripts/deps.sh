@@ -8,6 +8,7 @@ packages=(
     libssl-dev openssl zlib1g-dev libminizip-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth imagemagick unzip zip fonts-dejavu-core
+    dpkg-dev file desktop-file-utils appstream lintian
 )
 if [ "${VARNOKE_FUZZ_DEPS:-0}" = 1 ]; then
     packages+=(clang libclang-rt-14-dev)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test twice:
-# once in a hardened release build, once under AddressSanitizer and UBSan.
+# once in a hardened release build, once under AddressSanitizer and UBSan;
+# then builds the Debian package from the release build and checks it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -9,6 +10,7 @@ jobs=$(nproc)
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release
 cmake --build build/release --parallel "$jobs"
 (cd build/release && ctest --output-on-failure --parallel "$jobs")
+scripts/package-check.sh build/release
 
 cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DVARNOKE_SANITIZE=ON -DVARNOKE_BENCHMARKS=OFF
 cmake --build build/asan --parallel "$jobs"

@@ -310,6 +310,10 @@ void KeyRequestDialog::OnChooseKeyPath() {
 
 bool KeyRequestDialog::PasswordPasses() {
     validation::FieldValidator& validator = validation::FieldValidator::Instance();
+    if (!CheckPasswordText(kIdPassword, kPasswordName) ||
+        !CheckPasswordText(kIdConfirmation, kConfirmationName)) {
+        return false;
+    }
     std::string& message = validation::MessageArea();
     if (!validator.MinimumLength(kPasswordName, password_, 8, message)) {
         FieldError(message, kIdPassword);

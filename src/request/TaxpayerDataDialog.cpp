@@ -494,6 +494,10 @@ bool TaxpayerDataDialog::CheckRepresentativeCurp() {
 // At least 8 characters, letters and digits, confirmed exactly; a mismatch
 // empties both fields.
 bool TaxpayerDataDialog::CheckRevocationPassword() {
+    if (!CheckPasswordText(kIdRevocationPassword, "Contraseña de Revocación"_w) ||
+        !CheckPasswordText(kIdConfirmation, "Confirmación de la Contraseña"_w)) {
+        return false;
+    }
     if (!validator_.MinimumLength("Contraseña de Revocación"_w, revocationPassword_, 8, message_)) {
         FieldError(message_, kIdRevocationPassword);
         return false;

@@ -7,11 +7,21 @@
 #include <QLineEdit>
 #include <QShortcut>
 
+#include "text/Cp1252.h"
+#include "text/Format.h"
 #include "uikit/ControlId.h"
 #include "uikit/Help.h"
 #include "uikit/Text.h"
 
 namespace uikit {
+
+namespace {
+
+constexpr std::string_view kUnusableCharacters =
+    "El campo %s contiene caracteres que no es posible usar.\n"
+    "Escríbalo solo con letras del alfabeto latino, números y signos comunes."_w;
+
+}  // namespace
 
 Dialog::Dialog(QWidget* parent) : QDialog(parent) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -62,9 +72,11 @@ void Dialog::ReadControls() {
 void Dialog::WriteControls() {
     for (const TextBinding& binding : texts_) {
         if (auto* edit = ControlAs<QLineEdit>(binding.id); edit != nullptr) {
-            const QString value = ToQt(*binding.member);
-            if (edit->text() != value) {
-                edit->setText(value);
+            // A field whose text still reads as the member keeps it as typed:
+            // writing the member back would turn a character that
+            // Windows-1252 lacks into '?' before any check could see it.
+            if (FromQt(edit->text()) != *binding.member) {
+                edit->setText(ToQt(*binding.member));
             }
         }
     }
@@ -156,6 +168,15 @@ Answer Dialog::Message(std::string_view text, std::string_view caption, Icon ico
 
 void Dialog::FieldError(std::string_view message, int controlId) {
     ShowValidationError(this, message, controlId);
+}
+
+bool Dialog::CheckPasswordText(int controlId, std::string_view fieldName) {
+    const auto* edit = ControlAs<QLineEdit>(controlId);
+    if (edit == nullptr || FitsWindows1252(edit->text())) {
+        return true;
+    }
+    FieldError(text::Format(kUnusableCharacters, {fieldName}), controlId);
+    return false;
 }
 
 }  // namespace uikit

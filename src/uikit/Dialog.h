@@ -64,6 +64,10 @@ class Dialog : public QDialog {
                    Buttons buttons = Buttons::kOk);
     // "Validación" box with the stop icon, then focus to the control.
     void FieldError(std::string_view message, int controlId);
+    // A password must reach us exactly as typed: text with a character that
+    // Windows-1252 lacks is refused with a "Validación" box naming the field,
+    // and the focus goes to the field. Returns true when the text can be used.
+    [[nodiscard]] bool CheckPasswordText(int controlId, std::string_view fieldName);
 
     DialogUnits Units() const { return DialogUnits(font()); }
 

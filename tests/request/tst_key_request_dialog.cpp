@@ -178,6 +178,40 @@ class KeyRequestDialogTest : public QObject {
         QVERIFY(!std::filesystem::exists(Proposed(".req")));
     }
 
+    // A character that Windows-1252 lacks would reach the key as '?': refused,
+    // in either field, before any other rule.
+    void passwordsOutsideWindows1252AreRefused_data() {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("confirmation");
+        QTest::addColumn<int>("field");
+        QTest::newRow("both Cyrillic")
+            << QString::fromUtf8("Пароль12ab") << QString::fromUtf8("Пароль12ab")
+            << KeyRequestDialog::kIdPassword;
+        QTest::newRow("confirmation only")
+            << QStringLiteral("??????12ab") << QString::fromUtf8("Жжжжжж12ab")
+            << KeyRequestDialog::kIdConfirmation;
+    }
+    void passwordsOutsideWindows1252AreRefused() {
+        QFETCH(QString, password);
+        QFETCH(QString, confirmation);
+        QFETCH(int, field);
+        FakeMessageBoxes boxes;
+        auto dialog = Open();
+        QVERIFY(dialog);
+        TypePasswords(*dialog, password, confirmation);
+        Click(*dialog, KeyRequestDialog::kIdGenerate);
+
+        QCOMPARE(boxes.shown.size(), std::size_t{1});
+        QCOMPARE(boxes.shown[0].caption, std::string("Validación"_w));
+        QCOMPARE(boxes.shown[0].icon, uikit::Icon::kStop);
+        QVERIFY2(boxes.LastText().contains(QString::fromUtf8("caracteres que no es posible usar")),
+                 qPrintable(boxes.LastText()));
+        QCOMPARE(QApplication::focusWidget(), dialog->Control(field));
+        QCOMPARE(FieldText(*dialog, KeyRequestDialog::kIdConfirmation), confirmation);
+        QVERIFY(dialog->isVisible());
+        QVERIFY(!std::filesystem::exists(Proposed(".key")));
+    }
+
     // Existing files at the proposed paths: a No to either question, or to
     // the confirmation, stops before the seed collection.
     void overwriteQuestions_data() {

@@ -600,6 +600,39 @@ class TaxpayerDataDialogTest : public QObject {
         QCOMPARE(FieldText(*dialog, D::kIdRfc), QString(kAdult));
     }
 
+    // A character that Windows-1252 lacks would change the revocation code
+    // ("Пароль12ab" and "Жжжжжж12ab" would give the same one): refused.
+    void revocationPasswordOutsideWindows1252_data() {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("confirmation");
+        QTest::addColumn<int>("field");
+        QTest::newRow("both Cyrillic")
+            << QString::fromUtf8("Пароль12ab") << QString::fromUtf8("Пароль12ab")
+            << D::kIdRevocationPassword;
+        QTest::newRow("confirmation only") << QStringLiteral("??????12ab")
+                                           << QString::fromUtf8("Жжжжжж12ab") << D::kIdConfirmation;
+    }
+    void revocationPasswordOutsideWindows1252() {
+        QFETCH(QString, password);
+        QFETCH(QString, confirmation);
+        QFETCH(int, field);
+        FakeMessageBoxes boxes;
+        auto dialog = Open();
+        QVERIFY(dialog);
+        EnterRfc(*dialog, kAdult);
+        TypeInto(*dialog, D::kIdEmail, "ana@example.com");
+        EnterPasswords(*dialog, password, confirmation);
+        boxes.shown.clear();
+        QVERIFY(!ContinueAndReturn(*dialog).has_value());
+        QCOMPARE(boxes.shown.size(), std::size_t{1});
+        QCOMPARE(boxes.shown[0].caption, std::string("Validación"_w));
+        QVERIFY2(boxes.LastText().startsWith(QString::fromUtf8("El campo ")) &&
+                     boxes.LastText().contains(QString::fromUtf8("caracteres que no es posible")),
+                 qPrintable(boxes.LastText()));
+        QCOMPARE(QApplication::focusWidget(), dialog->Control(field));
+        QCOMPARE(FieldText(*dialog, D::kIdRevocationPassword), password);
+    }
+
     // Leaving the generation dialog keeps every field; the next "Continuar"
     // validates the RFC again, century question included.
     void cancelledGenerationKeepsTheDataAndChecksAgain() {

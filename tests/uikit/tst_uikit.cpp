@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
+#include <optional>
 
 #include "support/qt/Fakes.h"
 #include "text/Cp1252.h"
@@ -58,6 +59,58 @@ class UiKitTest : public QObject {
         QCOMPARE(FromQt(qt), bytes);
         // Characters outside Windows-1252 (CJK, an emoji, a Greek letter) become '?'.
         QCOMPARE(FromQt(QString::fromUtf8("a中b😀cΩ")), std::string("a?b?c?"));
+    }
+
+    // Exact conversion gives nothing rather than a '?' in place of a character.
+    void exactConversion_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("accents, euro, C1 byte") << QString::fromUtf8("Año €ñÁ\u0081") << true;
+        QTest::newRow("empty") << QString() << true;
+        QTest::newRow("Cyrillic") << QString::fromUtf8("Пароль12ab") << false;
+        QTest::newRow("one Greek letter") << QString::fromUtf8("clave12Ω") << false;
+        QTest::newRow("emoji (surrogate pair)") << QString::fromUtf8("clave12😀") << false;
+        QTest::newRow("lone surrogate") << QString(QChar(0xD800)) + "12ab" << false;
+        QTest::newRow("literal question marks") << QStringLiteral("??????12ab") << true;
+    }
+    void exactConversion() {
+        QFETCH(QString, text);
+        QFETCH(bool, fits);
+        const std::optional<std::string> exact = FromQtExact(text);
+        QCOMPARE(exact.has_value(), fits);
+        QCOMPARE(FitsWindows1252(text), fits);
+        if (fits) {
+            QCOMPARE(*exact, FromQt(text));
+            QCOMPARE(ToQt(*exact), text);
+        }
+    }
+
+    void passwordTextCheckRefusesLossyText() {
+        FakeMessageBoxes boxes;
+        FieldsDialog dialog;
+        auto* password = dialog.ControlAs<QLineEdit>(1003);
+        password->setText(QString::fromUtf8("clave ñ€12"));
+        QVERIFY(testing_qt::GiveFocus(dialog.Control(1001)));
+        QVERIFY(dialog.CheckPasswordText(1003, "Contraseña"_w));
+        QCOMPARE(boxes.shown.size(), std::size_t{0});
+
+        password->setText(QString::fromUtf8("Пароль12ab"));
+        // A round trip through the member must not put '?' into the field
+        // before the check has seen it.
+        dialog.ReadControls();
+        dialog.WriteControls();
+        QCOMPARE(password->text(), QString::fromUtf8("Пароль12ab"));
+        QVERIFY(!dialog.CheckPasswordText(1003, "Contraseña"_w));
+        QCOMPARE(boxes.shown.size(), std::size_t{1});
+        const auto& box = boxes.shown[0];
+        QCOMPARE(box.caption, std::string("Validación"_w));
+        QCOMPARE(box.icon, Icon::kStop);
+        QCOMPARE(box.owner.data(), &dialog);
+        QVERIFY2(box.text.starts_with("El campo Contraseña contiene caracteres"_w),
+                 qPrintable(boxes.LastText()));
+        QVERIFY(password->hasFocus());
+        // The field keeps what was typed, so the user can correct it.
+        QCOMPARE(password->text(), QString::fromUtf8("Пароль12ab"));
     }
 
     void forcesCaseOnlyWithinWindows1252() {
