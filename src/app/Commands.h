@@ -4,7 +4,7 @@
 namespace app {
 
 constexpr int kCmdTaxpayerRequest = 32778;  // "Re&querimiento FEA"
-constexpr int kCmdRenewal = 32776;          // "&Formato Renovación FEA" (always grayed)
+constexpr int kCmdRenewal = 32776;          // "&Formato Renovación FEA" (grayed by default)
 constexpr int kCmdSealRequests = 151;       // "Requerimien&to Sellos"
 constexpr int kCmdEnvelope = 32777;         // "&Ensobreta Sellos"
 constexpr int kCmdVerify = 32779;           // "&Verificar Archivos"

@@ -12,6 +12,7 @@
 #include "crypto/CryptoServices.h"
 #include "text/Cp1252.h"
 #include "uikit/Resources.h"
+#include "uikit/Switches.h"
 #include "uikit/Text.h"
 
 namespace app {
@@ -29,8 +30,9 @@ MainDialog::MainDialog(std::map<int, TaskFactory> factories)
     QMenu* system = menuBar_->addMenu(uikit::ToQt("&Sistema"_w));
     AddCommand(system, "Re&querimiento FEA"_w, kCmdTaxpayerRequest);
     system->addSeparator();
-    // Renewal for an existing request is not offered: shown, never enabled.
-    AddCommand(system, "&Formato Renovación FEA"_w, kCmdRenewal)->setEnabled(false);
+    // Renewal for an existing request is shown grayed unless renewals are on.
+    AddCommand(system, "&Formato Renovación FEA"_w, kCmdRenewal)
+        ->setEnabled(uikit::RenewalEnabled());
     system->addSeparator();
     AddCommand(system, "Requerimien&to Sellos"_w, kCmdSealRequests);
     AddCommand(system, "&Ensobreta Sellos"_w, kCmdEnvelope);

@@ -2,6 +2,7 @@
 
 #include "app/Commands.h"
 #include "envelope/EnvelopeDialog.h"
+#include "renewal/RenewalRequestDialog.h"
 #include "request/TaxpayerDataDialog.h"
 #include "verifier/VerifyDialog.h"
 
@@ -13,6 +14,7 @@ std::map<int, TaskFactory> DefaultTaskFactories() {
     //   factories[kCmdEnvelope] = [] { return std::make_unique<EnvelopeDialog>(); };
     // A command with no factory does nothing.
     factories[kCmdTaxpayerRequest] = [] { return std::make_unique<request::TaxpayerDataDialog>(); };
+    factories[kCmdRenewal] = [] { return std::make_unique<renewal::RenewalRequestDialog>(); };
     factories[kCmdEnvelope] = [] { return std::make_unique<envelope::EnvelopeDialog>(); };
     factories[kCmdVerify] = [] { return std::make_unique<verifier::VerifyDialog>(); };
     return factories;

@@ -7,21 +7,15 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <memory>
 #include <new>
 #include <string>
-#include <vector>
 
 #include "platform/Clock.h"
+#include "platform/RegularFile.h"
 #include "text/Cp1252.h"
 
 namespace archive {
 namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* f) const noexcept { std::fclose(f); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 // Creates or truncates the archive file. A symbolic link at the path is
 // never followed (it could name any file of the user), and anything but a
@@ -101,37 +95,6 @@ std::string EntryName(const std::string& path, bool keepFolders) {
     return name;
 }
 
-enum class ReadResult { kOk, kCannotOpen, kOutOfMemory };
-
-ReadResult ReadFile(const std::string& path, std::vector<unsigned char>& content) {
-    FilePtr file(std::fopen(path.c_str(), "rb"));
-    if (!file) {
-        return ReadResult::kCannotOpen;
-    }
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    try {
-        content.clear();
-        content.reserve(error ? 0 : static_cast<std::size_t>(size));
-        unsigned char chunk[65536];
-        for (;;) {
-            const std::size_t got = std::fread(chunk, 1, sizeof chunk, file.get());
-            content.insert(content.end(), chunk, chunk + got);
-            if (got < sizeof chunk) {
-                break;
-            }
-        }
-    } catch (const std::bad_alloc&) {
-        return ReadResult::kOutOfMemory;
-    } catch (const std::length_error&) {
-        return ReadResult::kOutOfMemory;
-    }
-    if (std::ferror(file.get()) != 0) {
-        return ReadResult::kCannotOpen;
-    }
-    return ReadResult::kOk;
-}
-
 // Whether the archive may be written over the list: a ZIP without the 64-bit
 // extensions holds at most 65,535 entries, and the archive must not replace
 // a file it is to pack (under any name or link).
@@ -178,7 +141,6 @@ int CompressFiles(std::string_view list, const std::filesystem::path& archivePat
         return kCompressOutOfMemory;
     }
 
-    std::vector<unsigned char> content;
     while (!working.empty()) {
         const auto bar = working.rfind('|');
         const std::string path = bar == std::string::npos ? working : working.substr(bar + 1);
@@ -200,23 +162,20 @@ int CompressFiles(std::string_view list, const std::filesystem::path& archivePat
                                 Z_DEFLATED, Z_DEFAULT_COMPRESSION) != ZIP_OK) {
             return kCompressCannotStartEntry;
         }
-        switch (ReadFile(path, content)) {
-            case ReadResult::kOk:
-                break;
-            case ReadResult::kCannotOpen:
-                return kCompressCannotOpenFile;
-            case ReadResult::kOutOfMemory:
-                return kCompressOutOfMemory;
+        // Only a regular file is read, never blocking on a FIFO and never
+        // past the limit (a device such as /dev/zero has no end).
+        platform::ReadResult content;
+        try {
+            content = platform::ReadRegularFile(path, kMaxFileBytes);
+        } catch (const std::bad_alloc&) {
+            return kCompressOutOfMemory;
         }
-        // An entry holds at most 4 GiB; a write that fails leaves a damaged
-        // archive. Neither may be reported as packed.
-        if (content.size() > 0xFFFFFFFFu) {
-            return kCompressCannotCreate;
+        if (!content.ok()) {
+            return kCompressCannotOpenFile;
         }
-        const int written = zipWriteInFileInZip(archive.Get(), content.data(),
-                                                static_cast<unsigned>(content.size()));
-        content.clear();
-        content.shrink_to_fit();
+        // A write that fails leaves a damaged archive: never reported as packed.
+        const int written = zipWriteInFileInZip(archive.Get(), content.bytes.data(),
+                                                static_cast<unsigned>(content.bytes.size()));
         if (written != ZIP_OK || zipCloseFileInZip(archive.Get()) != ZIP_OK) {
             return kCompressCannotCreate;
         }

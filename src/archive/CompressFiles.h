@@ -17,6 +17,8 @@ inline constexpr int kCompressOutOfMemory = 1005;
 
 // The most entries an archive holds (more would need the 64-bit extensions).
 inline constexpr std::size_t kMaxEntries = 65535;
+// The most bytes a listed file may hold: what a whole envelope may pack.
+inline constexpr std::size_t kMaxFileBytes = 1048576;
 
 // Writes a new ZIP archive at archivePath (replacing any file of that name)
 // holding the files of `list`, a text of paths separated by "|". The paths
@@ -27,6 +29,8 @@ inline constexpr std::size_t kMaxEntries = 65535;
 // Windows-1252, as the authority's systems read it); with keepFolders true
 // by the path as given. No extra fields and no comments are written.
 //
+// Only regular files of at most kMaxFileBytes are packed; anything else in
+// the list (a folder, a FIFO, a device, a bigger file) gives 1004 at once.
 // The archive is never written through a symbolic link at its path, nor
 // over a file of the list (1002 then, and nothing is touched), and a list of
 // more than kMaxEntries paths is refused the same way.

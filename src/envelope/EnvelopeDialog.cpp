@@ -200,6 +200,7 @@ void EnvelopeDialog::CreateControls() {
         ControlAs<QPushButton>(id)->setAutoDefault(true);
     }
 
+    WidenForTexts(units);
     QSize size = units.Size(376, 290);
     for (const QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (!child->isHidden() || child == Control(kIdListedFolder)) {
@@ -210,6 +211,41 @@ void EnvelopeDialog::CreateControls() {
     setFixedSize(size);
 }
 
+// Texts wider in this font than in the template widen the frames: the
+// fields and the selected list grow, the controls at the right edge follow.
+void EnvelopeDialog::WidenForTexts(const uikit::DialogUnits& units) {
+    const QList<QGroupBox*> groups = findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly);
+    int textRight = 0;
+    for (const QLabel* label : findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        textRight = std::max(textRight, label->geometry().right());
+    }
+    const int extra = textRight + units.X(6) - groups.front()->geometry().right();
+    if (extra <= 0) {
+        return;
+    }
+    for (QGroupBox* group : groups) {
+        group->resize(group->width() + extra, group->height());
+    }
+    for (const int id : {kIdCertificatePath, kIdKeyPath, kIdOutputPath, kIdSelectedList}) {
+        QWidget* control = Control(id);
+        control->resize(control->width() + extra, control->height());
+    }
+    chosenLabel_->resize(chosenLabel_->width() + extra, chosenLabel_->height());
+    for (const int id :
+         {kIdChooseCertificate, kIdChooseKey, kIdChooseOutput, kIdGenerate, kIdExit}) {
+        QWidget* control = Control(id);
+        control->move(control->x() + extra, control->y());
+    }
+}
+
+void EnvelopeDialog::ShowChosen(const QString& path) {
+    ControlAs<QLineEdit>(kIdListedFolder)->setText(path);
+    // A long path shows its end, where the file name is.
+    chosenLabel_->setText(
+        chosenLabel_->fontMetrics().elidedText(path, Qt::ElideLeft, chosenLabel_->width()));
+    chosenLabel_->setToolTip(path);
+}
+
 void EnvelopeDialog::CreateSelectionControls(const uikit::DialogUnits& units) {
     units.Place(uikit::MakeGroup(this, "Seleccion de archivos a ensobretar "_w), 8, 121, 362, 117);
     units.Place(uikit::MakeGroup(this, "Archivo Seleccionado"_w), 14, 131, 350, 22);
@@ -217,8 +253,6 @@ void EnvelopeDialog::CreateSelectionControls(const uikit::DialogUnits& units) {
     chosenLabel_->setTextFormat(Qt::PlainText);
     uikit::SetControlId(chosenLabel_, kIdChosenFile);
     units.Place(chosenLabel_, 20, 141, 338, 8);
-    // Truncated on the left when a path is longer than the label.
-    chosenLabel_->setMinimumWidth(0);
 
     drives_ = new QComboBox(this);
     uikit::SetControlId(drives_, kIdDrives);
@@ -341,8 +375,7 @@ void EnvelopeDialog::OnDriveChosen(int index) {
 void EnvelopeDialog::ShowFolder(const QString& folder) {
     currentFolder_ = AsFolder(folder);
     chosenFile_.clear();
-    ControlAs<QLineEdit>(kIdListedFolder)->setText(currentFolder_);
-    chosenLabel_->setText(currentFolder_);
+    ShowChosen(currentFolder_);
     const QSignalBlocker blocker(folderList_);
     folderList_->clear();
     folderList_->addItems(FolderEntries(currentFolder_));
@@ -362,8 +395,7 @@ void EnvelopeDialog::OnFolderSelection() {
         ShowFolder(currentFolder_ + entry);
     } else {
         chosenFile_ = entry;
-        ControlAs<QLineEdit>(kIdListedFolder)->setText(currentFolder_ + entry);
-        chosenLabel_->setText(currentFolder_ + entry);
+        ShowChosen(currentFolder_ + entry);
     }
 }
 

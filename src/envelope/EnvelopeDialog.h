@@ -62,6 +62,8 @@ class EnvelopeDialog : public uikit::Dialog {
   private:
     void CreateControls();
     void CreateSelectionControls(const uikit::DialogUnits& units);
+    void WidenForTexts(const uikit::DialogUnits& units);
+    void ShowChosen(const QString& path);
     void FillDrives();
     void OnChooseCertificate();
     bool ReadCertificateRfc();

@@ -7,9 +7,12 @@
 
 #include "crypto/CryptoSession.h"
 #include "platform/Clock.h"
+#include "renewal/RenewalDialog.h"
+#include "request/CurrentFilePaths.h"
 #include "request/KeyRequestDialog.h"
 #include "text/Cp1252.h"
 #include "text/Format.h"
+#include "uikit/Switches.h"
 #include "uikit/Text.h"
 
 namespace request {
@@ -27,7 +30,12 @@ constexpr std::string_view kValidationCaption = "Validación"_w;
 constexpr std::string_view kProgramCaption = "VARNOKE"_w;
 
 TaxpayerDataDialog::RenewalDialogFactory& RenewalFactory() {
-    static TaxpayerDataDialog::RenewalDialogFactory factory;
+    static TaxpayerDataDialog::RenewalDialogFactory factory =
+        [](const std::string& rfc) -> std::unique_ptr<QDialog> {
+        const CurrentFilePaths& paths = CurrentPaths();
+        return std::make_unique<renewal::RenewalDialog>(nullptr, rfc, paths.requestPath,
+                                                        paths.renewalPath);
+    };
     return factory;
 }
 
@@ -116,7 +124,8 @@ void TaxpayerDataDialog::CreateControls() {
     EnableControl(kIdIncapacity, false);
     EnableControl(kIdRepresentativeRfc, false);
     EnableControl(kIdRepresentativeCurp, false);
-    EnableControl(kIdRenewalRequested, false);
+    // Renewal stays off unless the program was started with it on.
+    EnableControl(kIdRenewalRequested, uikit::RenewalEnabled());
 
     QSize size = units.Size(357, 193);
     for (const QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {

@@ -43,8 +43,9 @@ class TaxpayerDataDialog : public uikit::Dialog, public validation::CenturyQuest
     bool AskYesNo(std::string_view caption, std::string_view question) override;
 
     // The dialog that produces the renewal file after a request, given the
-    // holder's RFC. The renewal module installs it; without one, asking for a
-    // renewal file reports that its window cannot be opened.
+    // holder's RFC: by default the renewal dialog over the paths of the last
+    // generation. Without one, asking for a renewal file reports that its
+    // window cannot be opened.
     using RenewalDialogFactory = std::function<std::unique_ptr<QDialog>(const std::string& rfc)>;
     static void SetRenewalDialogFactory(RenewalDialogFactory factory);
 

@@ -17,6 +17,7 @@
 #include "support/qt/Fakes.h"
 #include "text/Cp1252.h"
 #include "uikit/Help.h"
+#include "uikit/Switches.h"
 #include "uikit/Text.h"
 
 using namespace app;
@@ -107,6 +108,23 @@ class MainDialogTest : public QObject {
         });
         window.Command(kCmdRenewal)->trigger();
         QCOMPARE(opened, 0);
+    }
+
+    // Started with renewals on, the command can be chosen and opens its
+    // dialog; the switch is read when the window is built.
+    void renewalSwitchEnablesTheCommand() {
+        uikit::SetRenewalEnabled(true);
+        MainDialog window;
+        uikit::SetRenewalEnabled(false);
+        QVERIFY(window.Command(kCmdRenewal)->isEnabled());
+        int opened = 0;
+        window.SetTaskFactory(kCmdRenewal, [&] {
+            ++opened;
+            return std::make_unique<ProbeDialog>(nullptr);
+        });
+        window.Command(kCmdRenewal)->trigger();
+        QCOMPARE(opened, 1);
+        QVERIFY(!MainDialog().Command(kCmdRenewal)->isEnabled());
     }
 
     void enterDoesNothingEscapeEnds() {

@@ -134,6 +134,23 @@ TEST_F(CompressTest, Failures) {
     EXPECT_NE(list.output.find("a.req"), std::string::npos);
 }
 
+// Only regular files within the limit are read: a FIFO never blocks and a
+// device without end is not read until memory runs out.
+TEST_F(CompressTest, OnlyRegularFilesWithinTheLimit) {
+    const auto a = Make("a.req", "a");
+    ASSERT_EQ(mkfifo((dir_ / "fifo.req").c_str(), 0600), 0);
+    const auto most = Make("most.req", std::string(archive::kMaxFileBytes, 'x'));
+    const auto over = Make("over.req", std::string(archive::kMaxFileBytes + 1, 'x'));
+    for (const std::string& bad :
+         {(dir_ / "fifo.req").string(), std::string("/dev/zero"), over.string()}) {
+        EXPECT_EQ(CompressFiles(a.string() + "|" + bad, archive_, false),
+                  archive::kCompressCannotOpenFile)
+            << bad;
+    }
+    ASSERT_EQ(CompressFiles(most.string(), archive_, false), archive::kCompressOk);
+    EXPECT_TRUE(RunCommand("unzip -p " + Q(archive_)).output == ReadFileBytes(most));
+}
+
 // The archive path is never written through a link, nor over a file of the
 // list under any name; a FIFO there is refused at once. Nothing is touched.
 TEST_F(CompressTest, ArchivePathThatWouldHarmAFileIsRefused) {

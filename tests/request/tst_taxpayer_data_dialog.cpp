@@ -11,12 +11,14 @@
 #include "app/TaskDialogs.h"
 #include "crypto/Algorithms.h"
 #include "platform/Clock.h"
+#include "renewal/RenewalDialog.h"
 #include "request/KeyRequestDialog.h"
 #include "request/TaxpayerDataDialog.h"
 #include "support/TempDir.h"
 #include "support/qt/Fakes.h"
 #include "text/Cp1252.h"
 #include "uikit/ControlId.h"
+#include "uikit/Switches.h"
 #include "uikit/Text.h"
 #include "validation/FieldValidator.h"
 
@@ -708,6 +710,51 @@ class TaxpayerDataDialogTest : public QObject {
         const std::string modulus = RequestModulus(requestPath);
         QVERIFY2(modulus.rfind("Modulus=", 0) == 0, modulus.c_str());
         QCOMPARE(KeyModulus(keyPath, "clave%s%d99", dir_->path()), modulus);
+    }
+
+    // Started with renewals on, the renewal box can be ticked; after the
+    // files are written the renewal question comes, and Yes opens the
+    // renewal dialog over the request just written. The data dialog closes
+    // whatever that dialog returns.
+    void renewalFollowsTheGenerationWhenSwitchedOn() {
+        uikit::SetRenewalEnabled(true);
+        auto dialog = Open();
+        uikit::SetRenewalEnabled(false);
+        QVERIFY(dialog);
+        QVERIFY(Enabled(*dialog, D::kIdRenewalRequested));
+        FakeMessageBoxes boxes;
+        EnterRfc(*dialog, kAdult);
+        TypeInto(*dialog, D::kIdEmail, "ana@example.com");
+        EnterPasswords(*dialog, "revoca123", "revoca123");
+        Click(*dialog, D::kIdRenewalRequested);
+        QVERIFY(Ticked(*dialog, D::kIdRenewalRequested));
+
+        WhenModal<KeyRequestDialog> generate([&](KeyRequestDialog& generation) {
+            TypeInto(generation, KeyRequestDialog::kIdPassword, "clave1234");
+            TypeInto(generation, KeyRequestDialog::kIdConfirmation, "clave1234");
+            boxes.Answers({Answer::kYes, Answer::kYes});
+            const auto seeding = CollectSeedWhenAsked();
+            Click(generation, KeyRequestDialog::kIdGenerate);
+        });
+        QString proposed;
+        WhenModal<renewal::RenewalDialog> renewalDialog([&](renewal::RenewalDialog& r) {
+            proposed = FieldText(r, renewal::RenewalDialog::kIdRenewalPath);
+            Click(r, renewal::RenewalDialog::kIdCancel);
+        });
+        Click(*dialog, D::kIdContinue);
+
+        QCOMPARE(generate.runs, 1);
+        QCOMPARE(renewalDialog.runs, 1);
+        QVERIFY(boxes.shown.size() >= 2);
+        QVERIFY(U(boxes.shown.back().text)
+                    .startsWith(QString::fromUtf8(
+                        "Ahora ya cuenta con un requerimiento digital y su clave privada.\nPara el "
+                        "trámite de renovación")));
+        QCOMPARE(boxes.shown.back().buttons, uikit::Buttons::kYesNo);
+        const auto base = dir_->path() / "GODE561231GR8_2411231015";
+        QCOMPARE(proposed, QString::fromStdString(base.string() + ".ren"));
+        QCOMPARE(dialog->result(), int(QDialog::Accepted));
+        QVERIFY(!dialog->isVisible());
     }
 
     // The menu command opens a fresh, empty dialog each time.
