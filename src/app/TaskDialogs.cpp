@@ -4,6 +4,7 @@
 #include "envelope/EnvelopeDialog.h"
 #include "renewal/RenewalRequestDialog.h"
 #include "request/TaxpayerDataDialog.h"
+#include "seals/SealRequestDialog.h"
 #include "verifier/VerifyDialog.h"
 
 namespace app {
@@ -14,6 +15,7 @@ std::map<int, TaskFactory> DefaultTaskFactories() {
     //   factories[kCmdEnvelope] = [] { return std::make_unique<EnvelopeDialog>(); };
     // A command with no factory does nothing.
     factories[kCmdTaxpayerRequest] = [] { return std::make_unique<request::TaxpayerDataDialog>(); };
+    factories[kCmdSealRequests] = [] { return std::make_unique<seals::SealRequestDialog>(); };
     factories[kCmdRenewal] = [] { return std::make_unique<renewal::RenewalRequestDialog>(); };
     factories[kCmdEnvelope] = [] { return std::make_unique<envelope::EnvelopeDialog>(); };
     factories[kCmdVerify] = [] { return std::make_unique<verifier::VerifyDialog>(); };

@@ -121,17 +121,11 @@ void VerifyDialog::OnChooseCounterpart() {
 }
 
 bool VerifyDialog::ReadPassword(int controlId, std::string_view fieldName, std::string& out) {
-    const QString typed = ControlAs<QLineEdit>(controlId)->text();
-    out = uikit::FromQt(typed);
-    if (uikit::ToQt(out) == typed) {
-        return true;
+    if (!CheckPasswordText(controlId, fieldName)) {
+        return false;
     }
-    text::Wipe(out);
-    FieldError(text::Format("La %s tiene caracteres que no se pueden usar.\n"
-                            "Escríbala sólo con letras, números y signos del teclado español."_w,
-                            {fieldName}),
-               controlId);
-    return false;
+    out = uikit::FromQtExact(ControlAs<QLineEdit>(controlId)->text()).value_or(std::string());
+    return true;
 }
 
 void VerifyDialog::OnVerify() {
@@ -142,8 +136,8 @@ void VerifyDialog::OnVerify() {
     }
     std::string keyPassword;
     std::string revocationPassword;
-    if (!ReadPassword(kIdKeyPassword, "contraseña de la clave privada"_w, keyPassword) ||
-        !ReadPassword(kIdRevocationPassword, "contraseña de revocación"_w, revocationPassword)) {
+    if (!ReadPassword(kIdKeyPassword, "Contraseña de la Clave Privada"_w, keyPassword) ||
+        !ReadPassword(kIdRevocationPassword, "Contraseña de Revocación"_w, revocationPassword)) {
         return;
     }
     inspect::InspectOptions options;
