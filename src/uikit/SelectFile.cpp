@@ -27,19 +27,17 @@ QString FolderWithSeparator(const QString& path) {
     return slash < 0 ? QString() : path.left(slash + 1);
 }
 
-// Asks before a file under the produced name is replaced; true when there is
-// none or the user agrees.
-bool MayReplace(uikit::Dialog& owner, const QString& path, FileKind kind) {
+// Asks before a request file under the produced name is replaced; true when
+// there is none or the user agrees.
+bool MayReplaceRequest(uikit::Dialog& owner, const QString& path) {
     const QFileInfo file(path);
     if (!file.exists() && !file.isSymLink()) {
         return true;
     }
-    const std::string_view question =
-        kind == FileKind::kRequest
-            ? "Existe el archivo de requerimiento: \n %s \n¿Desea sobreescribirlo?"_w
-            : "Existe el archivo de renovación: \n %s \n¿Desea sobreescribirlo?"_w;
-    return uikit::ShowMessage(&owner, text::Format(question, {uikit::FromQt(path)}), "VARNOKE"_w,
-                              uikit::Icon::kQuestion,
+    const std::string question =
+        text::Format("Existe el archivo de requerimiento: \n %s \n¿Desea sobreescribirlo?"_w,
+                     {uikit::FromQt(path)});
+    return uikit::ShowMessage(&owner, question, "VARNOKE"_w, uikit::Icon::kQuestion,
                               uikit::Buttons::kYesNo) == uikit::Answer::kYes;
 }
 
@@ -139,7 +137,8 @@ bool SelectFile(uikit::Dialog& owner, bool open, std::string_view initialName, i
         return false;
     }
     // The save dialog asked only about the name the user typed.
-    if (namesFixed && path != *chosen && !MayReplace(owner, path, kind)) {
+    if (namesFixed && kind == FileKind::kRequest && path != *chosen &&
+        !MayReplaceRequest(owner, path)) {
         return false;
     }
     edit->setText(path);

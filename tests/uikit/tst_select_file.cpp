@@ -92,36 +92,29 @@ class SelectFileTest : public QObject {
         QCOMPARE(owner.path, std::string("/tmp/Años/BASE.ren"_w));
     }
 
-    // The save dialog asked about the typed name only: an existing file under
-    // the produced name is asked about here, and No keeps it and the field.
+    // The save dialog asked about the typed name only: an existing request
+    // under the produced name is asked about here, and No keeps it and the
+    // field.
     void fixedNameAsksBeforeReplacingAnotherFile_data() {
-        QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QList<int>>("answers");
         QTest::addColumn<QString>("question");  // "" when none is asked
         QTest::addColumn<bool>("accepted");
         const QString request = QString::fromUtf8(
             "Existe el archivo de requerimiento: \n %1 \n¿Desea sobreescribirlo?");
-        const QString renewal =
-            QString::fromUtf8("Existe el archivo de renovación: \n %1 \n¿Desea sobreescribirlo?");
-        QTest::newRow("request, No")
-            << 1 << "x.txt" << QList<int>{int(Answer::kNo)} << request << false;
+        QTest::newRow("request, No") << "x.txt" << QList<int>{int(Answer::kNo)} << request << false;
         QTest::newRow("request, Yes")
-            << 1 << "x.txt" << QList<int>{int(Answer::kYes)} << request << true;
-        QTest::newRow("renewal, No")
-            << 4 << "x.ren" << QList<int>{int(Answer::kNo)} << renewal << false;
-        QTest::newRow("produced name typed")
-            << 1 << "BASE.req" << QList<int>{} << QString() << true;
+            << "x.txt" << QList<int>{int(Answer::kYes)} << request << true;
+        QTest::newRow("produced name typed") << "BASE.req" << QList<int>{} << QString() << true;
     }
     void fixedNameAsksBeforeReplacingAnotherFile() {
-        QFETCH(int, kind);
         QFETCH(QString, typed);
         QFETCH(QList<int>, answers);
         QFETCH(QString, question);
         QFETCH(bool, accepted);
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
-        const QString produced = folder.path() + (kind == 1 ? "/BASE.req" : "/BASE.ren");
+        const QString produced = folder.path() + "/BASE.req";
         QFile existing(produced);
         QVERIFY(existing.open(QIODevice::WriteOnly));
         existing.write("old");
@@ -133,8 +126,8 @@ class SelectFileTest : public QObject {
             boxes.pending.push_back(static_cast<Answer>(answer));
         }
         PathOwner owner;
-        QCOMPARE(SelectFile(owner, false, "/datos/previo.req", 1015, static_cast<FileKind>(kind),
-                            "BASE", NamingMode::kFixedName),
+        QCOMPARE(SelectFile(owner, false, "/datos/previo.req", 1015, FileKind::kRequest, "BASE",
+                            NamingMode::kFixedName),
                  accepted);
         if (question.isEmpty()) {
             QVERIFY(boxes.shown.empty());
