@@ -20,8 +20,10 @@
 #include "crypto/Status.h"
 #include "envelope/FolderListing.h"
 #include "platform/Clock.h"
+#include "text/Captions.h"
 #include "text/Cp1252.h"
 #include "text/Format.h"
+#include "text/Limits.h"
 #include "uikit/ControlId.h"
 #include "uikit/SelectFile.h"
 #include "uikit/Text.h"
@@ -32,10 +34,6 @@ namespace envelope {
 
 namespace {
 
-constexpr std::string_view kValidationCaption = "Validación"_w;
-constexpr std::string_view kProgramCaption = "VARNOKE"_w;
-constexpr std::string_view kErrorCaption = "Error"_w;
-constexpr std::string_view kSpaceCaption = "ERROR"_w;
 constexpr std::string_view kPasswordName = "Contraseña de la Clave Privada"_w;
 constexpr std::string_view kEnvelopeFailed = "No fue posible realizar el ensobretado"_w;
 
@@ -44,7 +42,6 @@ constexpr int kAdvancedSignatureCertificate = 1;
 constexpr int kSealRequest = 2;
 
 // The longest working directory that the proposed output path is built from.
-constexpr qsizetype kMaxStartFolderLength = 255;
 
 // The size a selected entry had when it was added.
 constexpr int kAddedSizeRole = Qt::UserRole;
@@ -127,7 +124,7 @@ EnvelopeDialog::EnvelopeDialog(QWidget* parent) : uikit::Dialog(parent) {
 
     // The proposed output goes to the working folder, when it can be named.
     const QString directory = QDir::currentPath();
-    if (!directory.isEmpty() && directory.size() <= kMaxStartFolderLength &&
+    if (!directory.isEmpty() && directory.size() <= limits::kWorkingFolderLength &&
         SpelledInCp1252(directory)) {
         startFolder_ = directory;
     }
@@ -171,7 +168,7 @@ void EnvelopeDialog::CreateControls() {
         MakeLabel(this, "la contraseña de la clave privada para firmar su requerimiento."_w), 14,
         38, 352, 8);
 
-    const uikit::EditStyle pathStyle{.limit = 512, .readOnly = true};
+    const uikit::EditStyle pathStyle{.limit = limits::kPathFieldLength, .readOnly = true};
     units.Place(MakeLabel(this, "Certificado de Firma Electrónica Avanzada :"_w), 14, 52, 200, 8);
     units.Place(uikit::MakeEdit(this, kIdCertificatePath, pathStyle), 14, 62, 328, 12);
     units.Place(uikit::MakeButton(this, kIdChooseCertificate, "?"_w), 348, 62, 16, 12);
@@ -179,8 +176,9 @@ void EnvelopeDialog::CreateControls() {
     units.Place(uikit::MakeEdit(this, kIdKeyPath, pathStyle), 14, 88, 328, 12);
     units.Place(uikit::MakeButton(this, kIdChooseKey, "?"_w), 348, 88, 16, 12);
     units.Place(MakeLabel(this, "Contraseña de la Clave Privada:"_w), 14, 105, 112, 8);
-    units.Place(uikit::MakeEdit(this, kIdPassword, {.limit = 255, .password = true}), 128, 103, 120,
-                12);
+    units.Place(uikit::MakeEdit(this, kIdPassword,
+                                {.limit = limits::kPasswordFieldLength, .password = true}),
+                128, 103, 120, 12);
 
     CreateSelectionControls(units);
 
@@ -306,7 +304,7 @@ void EnvelopeDialog::ClearLists() {
 void EnvelopeDialog::OnChooseCertificate() {
     ReadControls();
     const bool chosen =
-        uikit::SelectFile(*this, true, certificatePath_, kIdCertificatePath,
+        uikit::SelectFile(*this, uikit::FileAccess::kOpen, certificatePath_, kIdCertificatePath,
                           uikit::FileKind::kCertificate, {}, uikit::NamingMode::kFree);
     EnableControl(kIdCertificatePath, !certificatePath_.empty());
     if (!chosen) {
@@ -357,8 +355,8 @@ void EnvelopeDialog::OnChooseKey() {
                    kIdChooseKey);
         return;
     }
-    if (!uikit::SelectFile(*this, true, keyPath_, kIdKeyPath, uikit::FileKind::kPrivateKey, {},
-                           uikit::NamingMode::kFree)) {
+    if (!uikit::SelectFile(*this, uikit::FileAccess::kOpen, keyPath_, kIdKeyPath,
+                           uikit::FileKind::kPrivateKey, {}, uikit::NamingMode::kFree)) {
         return;
     }
     SetListsEnabled(true);
@@ -419,19 +417,19 @@ void EnvelopeDialog::OnAdd() {
     std::string requestRfc;
     if (!crypto::CryptoServices::Instance().ReadRequest(kSealRequest, FileSystemPath(full),
                                                         requestRfc, message)) {
-        Message(message, kErrorCaption, uikit::Icon::kStop);
+        Message(message, text::kErrorCaption, uikit::Icon::kStop);
         return;
     }
     if (requestRfc.find(certificateRfc_) == std::string::npos) {
         Message(
             "El RFC del requerimiento no corresponde al RFC \ndel Certificado de Firma Electrónica Avanzada"_w,
-            kValidationCaption, uikit::Icon::kStop);
+            text::kValidationCaption, uikit::Icon::kStop);
         return;
     }
     const std::int64_t size = SizeOnDisk(full);
     if (totalSize_ + size > kMaxTotalSize) {
         Message("Con este archivo se rebasa el máximo tamaño permitido para comprimir"_w,
-                kValidationCaption, uikit::Icon::kStop);
+                text::kValidationCaption, uikit::Icon::kStop);
         return;
     }
     totalSize_ += size;
@@ -451,7 +449,8 @@ bool EnvelopeDialog::MayAdd(const QString& full) {
         return entry.compare(full, Qt::CaseInsensitive) == 0;
     };
     if (std::any_of(selected.begin(), selected.end(), same)) {
-        Message("Archivo anteriormente seleccionado"_w, kValidationCaption, uikit::Icon::kWarning);
+        Message("Archivo anteriormente seleccionado"_w, text::kValidationCaption,
+                uikit::Icon::kWarning);
         return false;
     }
     const QString name = BareName(full);
@@ -463,7 +462,7 @@ bool EnvelopeDialog::MayAdd(const QString& full) {
                     "representar.\nCambie el nombre del archivo o su carpeta y selecciónelo de "
                     "nuevo."_w,
                     {uikit::FromQt(full)}),
-                kValidationCaption, uikit::Icon::kStop);
+                text::kValidationCaption, uikit::Icon::kStop);
         return false;
     }
     const auto sameName = [&name](const QString& entry) {
@@ -476,7 +475,7 @@ bool EnvelopeDialog::MayAdd(const QString& full) {
                          "puede contener dos archivos con el mismo nombre; cambie el nombre de uno "
                          "de ellos."_w,
                          {uikit::FromQt(name), uikit::FromQt(*other)}),
-            kValidationCaption, uikit::Icon::kWarning);
+            text::kValidationCaption, uikit::Icon::kWarning);
         return false;
     }
     return true;
@@ -496,8 +495,8 @@ void EnvelopeDialog::OnRemove() {
 
 void EnvelopeDialog::OnChooseOutput() {
     ReadControls();
-    if (uikit::SelectFile(*this, false, {}, kIdOutputPath, uikit::FileKind::kEnvelope,
-                          envelopeName_, uikit::NamingMode::kFree)) {
+    if (uikit::SelectFile(*this, uikit::FileAccess::kSave, {}, kIdOutputPath,
+                          uikit::FileKind::kEnvelope, envelopeName_, uikit::NamingMode::kFree)) {
         outputChosenByDialog_ = true;
     }
 }
@@ -522,13 +521,13 @@ bool EnvelopeDialog::GenerateChecksPass() {
         return false;
     }
     if (selectedList_->count() == 0) {
-        Message("No han sido seleccionados archivos para ensobretar"_w, kValidationCaption,
+        Message("No han sido seleccionados archivos para ensobretar"_w, text::kValidationCaption,
                 uikit::Icon::kStop);
         return false;
     }
     if (ControlAs<QLineEdit>(kIdOutputPath)->text().isEmpty()) {
         Message("No se ha proporcionado el nombre del archivo del Ensobretado "_w,
-                kValidationCaption, uikit::Icon::kStop);
+                text::kValidationCaption, uikit::Icon::kStop);
         return false;
     }
     return true;
@@ -539,7 +538,7 @@ EnvelopeDialog::BuildOutcome EnvelopeDialog::BuildEnvelope() {
     if (!outputChosenByDialog_ && CanBeOpened(output) &&
         Message(text::Format("Existe el archivo de ensobretado: \n %s \n¿Desea sobreescribirlo?"_w,
                              {outputPath_}),
-                kProgramCaption, uikit::Icon::kQuestion,
+                text::kProgramCaption, uikit::Icon::kQuestion,
                 uikit::Buttons::kYesNo) != uikit::Answer::kYes) {
         return BuildOutcome::kStayOpen;
     }
@@ -553,7 +552,7 @@ EnvelopeDialog::BuildOutcome EnvelopeDialog::BuildEnvelope() {
     // The archive is a private file of ours, removed when this scope ends.
     QTemporaryFile archive(QDir::tempPath() + QStringLiteral("/varnoke-XXXXXX.pso"));
     if (!archive.open()) {
-        return fail(kEnvelopeFailed, kValidationCaption, uikit::Icon::kStop);
+        return fail(kEnvelopeFailed, text::kValidationCaption, uikit::Icon::kStop);
     }
     archive.close();
     const std::filesystem::path archivePath = FileSystemPath(archive.fileName());
@@ -563,7 +562,7 @@ EnvelopeDialog::BuildOutcome EnvelopeDialog::BuildEnvelope() {
     std::string& message = validation::MessageArea();
     const auto needed = static_cast<std::int32_t>(totalSize_);
     if (!services.CheckFreeSpace(archivePath, needed, message)) {
-        return fail(message, kSpaceCaption, uikit::Icon::kNone);
+        return fail(message, text::kFreeSpaceCaption, uikit::Icon::kNone);
     }
     std::string list;
     for (const QString& file : SelectedFiles()) {
@@ -572,10 +571,10 @@ EnvelopeDialog::BuildOutcome EnvelopeDialog::BuildEnvelope() {
     }
     list.pop_back();
     if (archive::CompressFiles(list, archivePath, false) != archive::kCompressOk) {
-        return fail(kEnvelopeFailed, kValidationCaption, uikit::Icon::kStop);
+        return fail(kEnvelopeFailed, text::kValidationCaption, uikit::Icon::kStop);
     }
     if (!services.CheckFreeSpace(outputPath, needed, message)) {
-        return fail(message, kSpaceCaption, uikit::Icon::kNone);
+        return fail(message, text::kFreeSpaceCaption, uikit::Icon::kNone);
     }
 
     const crypto::CryptoSession session;
@@ -589,11 +588,11 @@ EnvelopeDialog::BuildOutcome EnvelopeDialog::BuildEnvelope() {
             text::Format(
                 "Error: %d, %s\nPor lo que no se generó el archivo de ensobretado (*.sdg)"_w,
                 {s, crypto::DescribeStatus(s)}),
-            kValidationCaption, uikit::Icon::kStop);
+            text::kValidationCaption, uikit::Icon::kStop);
     }
     wait.reset();
     Message(std::string("Ensobretado exitoso en el archivo: \n"_w) + outputPath_,
-            kValidationCaption, uikit::Icon::kInformation);
+            text::kValidationCaption, uikit::Icon::kInformation);
     return BuildOutcome::kWritten;
 }
 

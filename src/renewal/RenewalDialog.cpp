@@ -8,21 +8,16 @@
 #include "crypto/CryptoServices.h"
 #include "crypto/CryptoSession.h"
 #include "renewal/RenewalFiles.h"
+#include "text/Captions.h"
 #include "text/Cp1252.h"
 #include "text/Format.h"
+#include "text/Limits.h"
 #include "uikit/SelectFile.h"
 #include "uikit/Text.h"
 #include "uikit/WaitCursor.h"
 #include "validation/FieldValidator.h"
 
 namespace renewal {
-
-namespace {
-
-constexpr std::string_view kErrorCaption = "Error"_w;
-constexpr std::string_view kProgramCaption = "VARNOKE"_w;
-
-}  // namespace
 
 RenewalDialog::RenewalDialog(QWidget* parent, std::string requestRfc, std::string requestPath,
                              std::string proposedRenewalPath)
@@ -87,7 +82,7 @@ void RenewalDialog::CreateControls() {
         y += line.empty() ? 4 : 9;
     }
 
-    const uikit::EditStyle pathStyle{.limit = 512, .readOnly = true};
+    const uikit::EditStyle pathStyle{.limit = limits::kPathFieldLength, .readOnly = true};
     units.Place(MakeLabel(this, "Certificado Digital:"_w), 14, 121, 200, 8);
     units.Place(uikit::MakeEdit(this, kIdCertificatePath, pathStyle), 14, 131, 312, 12);
     units.Place(uikit::MakeButton(this, kIdChooseCertificate, "?"_w), 330, 131, 16, 12);
@@ -95,8 +90,9 @@ void RenewalDialog::CreateControls() {
     units.Place(uikit::MakeEdit(this, kIdKeyPath, pathStyle), 14, 158, 312, 12);
     units.Place(uikit::MakeButton(this, kIdChooseKey, "?"_w), 330, 158, 16, 12);
     units.Place(MakeLabel(this, "Contraseña de la clave privada:"_w), 14, 177, 120, 8);
-    units.Place(uikit::MakeEdit(this, kIdPassword, {.limit = 255, .password = true}), 136, 175, 120,
-                12);
+    units.Place(uikit::MakeEdit(this, kIdPassword,
+                                {.limit = limits::kPasswordFieldLength, .password = true}),
+                136, 175, 120, 12);
     units.Place(MakeLabel(this, "Elija una ruta para almacenar el archivo renovación (*.ren) :"_w),
                 14, 193, 300, 8);
     units.Place(uikit::MakeEdit(this, kIdRenewalPath, pathStyle), 14, 203, 312, 12);
@@ -120,7 +116,7 @@ void RenewalDialog::CreateControls() {
 
 void RenewalDialog::OnChooseCertificate() {
     lastSelectionConfirmed_ =
-        uikit::SelectFile(*this, true, certificateFile_, kIdCertificatePath,
+        uikit::SelectFile(*this, uikit::FileAccess::kOpen, certificateFile_, kIdCertificatePath,
                           uikit::FileKind::kCertificate, {}, uikit::NamingMode::kFixedName);
     if (!lastSelectionConfirmed_) {
         return;
@@ -156,20 +152,22 @@ bool RenewalDialog::CertificateAccepted() {
     if (refusal.empty()) {
         return true;
     }
-    uikit::ShowFieldError(this, kErrorCaption, refusal, uikit::Icon::kStop, kIdChooseCertificate);
+    uikit::ShowFieldError(this, text::kErrorCaption, refusal, uikit::Icon::kStop,
+                          kIdChooseCertificate);
     return false;
 }
 
 void RenewalDialog::OnChooseKey() {
     ReadControls();
     if (certificateFile_.empty()) {
-        uikit::ShowFieldError(this, kErrorCaption, "Debe seleccionar primero el certificado"_w,
-                              uikit::Icon::kStop, kIdChooseCertificate);
+        uikit::ShowFieldError(this, text::kErrorCaption,
+                              "Debe seleccionar primero el certificado"_w, uikit::Icon::kStop,
+                              kIdChooseCertificate);
         return;
     }
     lastSelectionConfirmed_ =
-        uikit::SelectFile(*this, true, keyFile_, kIdKeyPath, uikit::FileKind::kPrivateKey, {},
-                          uikit::NamingMode::kFixedName);
+        uikit::SelectFile(*this, uikit::FileAccess::kOpen, keyFile_, kIdKeyPath,
+                          uikit::FileKind::kPrivateKey, {}, uikit::NamingMode::kFixedName);
     if (lastSelectionConfirmed_) {
         FocusControl(kIdPassword);
         EnableControl(kIdKeyPath, !keyFile_.empty());
@@ -179,8 +177,8 @@ void RenewalDialog::OnChooseKey() {
 void RenewalDialog::OnChooseRenewalPath() {
     ReadControls();
     lastSelectionConfirmed_ =
-        uikit::SelectFile(*this, false, renewalFile_, kIdRenewalPath, uikit::FileKind::kRenewal,
-                          requestRfc_, uikit::NamingMode::kFixedName);
+        uikit::SelectFile(*this, uikit::FileAccess::kSave, renewalFile_, kIdRenewalPath,
+                          uikit::FileKind::kRenewal, requestRfc_, uikit::NamingMode::kFixedName);
     outputChosenInDialog_ = lastSelectionConfirmed_;
     if (lastSelectionConfirmed_) {
         FocusControl(kIdPassword);
@@ -235,8 +233,8 @@ void RenewalDialog::OnGenerate() {
         return;
     }
     if (!KeyOpensWithCertificate()) {
-        uikit::ShowFieldError(this, kErrorCaption, validation::MessageArea(), uikit::Icon::kNone,
-                              kIdCertificatePath);
+        uikit::ShowFieldError(this, text::kErrorCaption, validation::MessageArea(),
+                              uikit::Icon::kNone, kIdCertificatePath);
         return;
     }
     if (NamesAnyOf(renewalFile_, {requestPath_, certificateFile_, keyFile_})) {
@@ -246,8 +244,8 @@ void RenewalDialog::OnGenerate() {
     if (!outputChosenInDialog_ && CanBeOpened(renewalFile_)) {
         const std::string question = text::Format(
             "Existe el archivo de renovación: \n %s \n¿Desea sobreescribirlo?"_w, {renewalFile_});
-        if (Message(question, kProgramCaption, uikit::Icon::kQuestion, uikit::Buttons::kYesNo) !=
-            uikit::Answer::kYes) {
+        if (Message(question, text::kProgramCaption, uikit::Icon::kQuestion,
+                    uikit::Buttons::kYesNo) != uikit::Answer::kYes) {
             return;
         }
     }
@@ -263,7 +261,7 @@ void RenewalDialog::OnGenerate() {
         Message(text::Format(
                     "Se presento el error: %d, '%s'\nPor lo que no se generó el archivo (*.ren)"_w,
                     {status, crypto::DescribeStatus(status)}),
-                kErrorCaption, uikit::Icon::kStop);
+                text::kErrorCaption, uikit::Icon::kStop);
         return;
     }
     requestRfc_.clear();

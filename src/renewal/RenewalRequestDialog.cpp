@@ -8,8 +8,10 @@
 #include "crypto/CryptoServices.h"
 #include "crypto/CryptoSession.h"
 #include "renewal/RenewalFiles.h"
+#include "text/Captions.h"
 #include "text/Cp1252.h"
 #include "text/Format.h"
+#include "text/Limits.h"
 #include "uikit/SelectFile.h"
 #include "uikit/Text.h"
 #include "uikit/WaitCursor.h"
@@ -19,9 +21,6 @@ namespace renewal {
 
 namespace {
 
-constexpr std::string_view kErrorCaption = "Error"_w;
-constexpr std::string_view kValidationCaption = "Validación"_w;
-constexpr std::string_view kProgramCaption = "VARNOKE"_w;
 constexpr std::string_view kRequestName = "Requerimiento Digital"_w;
 
 // The file name of a path, cut at its first ".".
@@ -89,7 +88,7 @@ void RenewalRequestDialog::CreateControls() {
         y += 9;
     }
 
-    const uikit::EditStyle pathStyle{.limit = 512, .readOnly = true};
+    const uikit::EditStyle pathStyle{.limit = limits::kPathFieldLength, .readOnly = true};
     const struct {
         std::string_view label;
         int edit;
@@ -106,8 +105,9 @@ void RenewalRequestDialog::CreateControls() {
         units.Place(uikit::MakeButton(this, row.button, "?"_w), 346, row.top + 9, 16, 12);
     }
     units.Place(MakeLabel(this, "Contraseña de la Clave Privada:"_w), 14, 167, 120, 8);
-    units.Place(uikit::MakeEdit(this, kIdPassword, {.limit = 255, .password = true}), 136, 165, 120,
-                12);
+    units.Place(uikit::MakeEdit(this, kIdPassword,
+                                {.limit = limits::kPasswordFieldLength, .password = true}),
+                136, 165, 120, 12);
     units.Place(
         MakeLabel(this, "Elija una ruta para almacenar el archivo de renovación (*.ren) :"_w), 14,
         179, 300, 8);
@@ -132,8 +132,8 @@ void RenewalRequestDialog::CreateControls() {
 }
 
 void RenewalRequestDialog::OnChooseRequest() {
-    if (!uikit::SelectFile(*this, true, requestPath_, kIdRequestPath, uikit::FileKind::kRequest, {},
-                           uikit::NamingMode::kFixedName)) {
+    if (!uikit::SelectFile(*this, uikit::FileAccess::kOpen, requestPath_, kIdRequestPath,
+                           uikit::FileKind::kRequest, {}, uikit::NamingMode::kFixedName)) {
         return;
     }
     EnableControl(kIdRequestPath, !requestPath_.empty());
@@ -175,7 +175,7 @@ void RenewalRequestDialog::OnChooseRequest() {
 
 void RenewalRequestDialog::OnChooseCertificate() {
     ReadControls();
-    if (!uikit::SelectFile(*this, true, certificatePath_, kIdCertificatePath,
+    if (!uikit::SelectFile(*this, uikit::FileAccess::kOpen, certificatePath_, kIdCertificatePath,
                            uikit::FileKind::kCertificate, {}, uikit::NamingMode::kFixedName)) {
         return;
     }
@@ -193,13 +193,13 @@ void RenewalRequestDialog::OnChooseKey() {
     ReadControls();
     if (certificatePath_.empty()) {
         uikit::ShowFieldError(
-            this, kErrorCaption,
+            this, text::kErrorCaption,
             "Antes debe seleccionar el certificado de Firma Electrónica Avanzada"_w,
             uikit::Icon::kStop, kIdChooseCertificate);
         return;
     }
-    if (uikit::SelectFile(*this, true, keyPath_, kIdKeyPath, uikit::FileKind::kPrivateKey, {},
-                          uikit::NamingMode::kFixedName)) {
+    if (uikit::SelectFile(*this, uikit::FileAccess::kOpen, keyPath_, kIdKeyPath,
+                          uikit::FileKind::kPrivateKey, {}, uikit::NamingMode::kFixedName)) {
         FocusControl(kIdPassword);
         EnableControl(kIdKeyPath, !keyPath_.empty());
     }
@@ -212,9 +212,9 @@ void RenewalRequestDialog::OnChooseRenewalPath() {
         return;
     }
     // The user picks the folder; the name is always the request's.
-    outputChosenByDialog_ =
-        uikit::SelectFile(*this, false, outputPath_, kIdRenewalPath, uikit::FileKind::kRenewal,
-                          BaseNameOf(proposedOutput_), uikit::NamingMode::kFixedName);
+    outputChosenByDialog_ = uikit::SelectFile(
+        *this, uikit::FileAccess::kSave, outputPath_, kIdRenewalPath, uikit::FileKind::kRenewal,
+        BaseNameOf(proposedOutput_), uikit::NamingMode::kFixedName);
     EnableControl(kIdRenewalPath, !outputPath_.empty());
     ReadControls();
 }
@@ -276,7 +276,7 @@ bool RenewalRequestDialog::ContentsPass() {
     if (requestRfc_.find(certificateRfc_) == std::string::npos) {
         cursor.reset();
         Message("El RFC del Certificado Dígital no corresponde \nal RFC del requerimiento"_w,
-                kValidationCaption, uikit::Icon::kStop);
+                text::kValidationCaption, uikit::Icon::kStop);
         return false;
     }
     return true;
@@ -294,8 +294,8 @@ void RenewalRequestDialog::OnGenerate() {
     if (!outputChosenByDialog_ && CanBeOpened(outputPath_)) {
         const std::string question = text::Format(
             "Existe el archivo de renovación: \n %s \n¿Desea sobreescribirlo?"_w, {outputPath_});
-        if (Message(question, kProgramCaption, uikit::Icon::kQuestion, uikit::Buttons::kYesNo) !=
-            uikit::Answer::kYes) {
+        if (Message(question, text::kProgramCaption, uikit::Icon::kQuestion,
+                    uikit::Buttons::kYesNo) != uikit::Answer::kYes) {
             return;
         }
     }
@@ -316,7 +316,7 @@ void RenewalRequestDialog::OnGenerate() {
     if (status != crypto::status::kOk) {
         Message(text::Format("Error: %d, %s\nPor lo que no se generó el archivo (*.ren)"_w,
                              {status, crypto::DescribeStatus(status)}),
-                kErrorCaption, uikit::Icon::kStop);
+                text::kErrorCaption, uikit::Icon::kStop);
         return;
     }
     accept();

@@ -17,8 +17,10 @@
 #include "crypto/SeedBuffer.h"
 #include "request/CurrentFilePaths.h"
 #include "seed/EntropyCollector.h"
+#include "text/Captions.h"
 #include "text/Cp1252.h"
 #include "text/Format.h"
+#include "text/Limits.h"
 #include "uikit/SelectFile.h"
 #include "uikit/Text.h"
 #include "uikit/WaitCursor.h"
@@ -33,12 +35,9 @@ constexpr std::string_view kRequestPathName =
     "Ruta de almacenamiento para el archivo de Requerimiento"_w;
 constexpr std::string_view kKeyPathName =
     "Ruta de almacenamiento para el archivo de Clave Privada"_w;
-constexpr std::string_view kProgramCaption = "VARNOKE"_w;
 constexpr std::string_view kRequestFileCaption = "Creación del archivo de Requerimiento"_w;
 constexpr std::string_view kKeyFileCaption = "Creación del archivo de la llave privada"_w;
 
-// The longest working directory that the proposed paths are built from.
-constexpr qsizetype kMaxDirectoryLength = 255;
 // Links followed at the end of a path before giving up, as the system does.
 constexpr int kMaxLinkHops = 40;
 // Request bytes the generation can hold.
@@ -116,6 +115,11 @@ class KeyRequestDialog::BusyCursor {
     std::optional<uikit::WaitCursor> cursor_;
 };
 
+uikit::NamingMode NamingModeFor(RequestKind kind) {
+    return kind == RequestKind::kAdvancedSignature ? uikit::NamingMode::kFixedName
+                                                   : uikit::NamingMode::kFree;
+}
+
 KeyRequestDialog::KeyRequestDialog(QWidget* parent, std::string baseName, RequestKind kind,
                                    validation::RfcKind rfcKind, const crypto::SubjectData& subject)
     : uikit::Dialog(parent),
@@ -185,19 +189,22 @@ QGroupBox* KeyRequestDialog::CreateTexts(const uikit::DialogUnits& units) {
             "Se recomienda respaldar el archivo de clave privada (*.key), en un lugar alterno y seguro."_w),
         64, 54, 276, 8);
     units.Place(MakeLabel(this, "Contraseña de la clave privada:"_w), 64, 70, 112, 8);
-    units.Place(uikit::MakeEdit(this, kIdPassword, {.limit = 255, .password = true}), 180, 68, 110,
-                12);
+    units.Place(uikit::MakeEdit(this, kIdPassword,
+                                {.limit = limits::kPasswordFieldLength, .password = true}),
+                180, 68, 110, 12);
     units.Place(MakeLabel(this, "Confirmación de contraseña:"_w), 64, 86, 112, 8);
-    units.Place(uikit::MakeEdit(this, kIdConfirmation, {.limit = 255, .password = true}), 180, 84,
-                110, 12);
+    units.Place(uikit::MakeEdit(this, kIdConfirmation,
+                                {.limit = limits::kPasswordFieldLength, .password = true}),
+                180, 84, 110, 12);
     return frame;
 }
 
 // The request and key paths, each a read-only field with its "?" button.
 void KeyRequestDialog::CreatePathRows(const uikit::DialogUnits& units) {
     using uikit::MakeLabel;
-    const uikit::EditStyle pathStyle{
-        .limit = 512, .letterCase = uikit::LetterCase::kLower, .readOnly = true};
+    const uikit::EditStyle pathStyle{.limit = limits::kPathFieldLength,
+                                     .letterCase = uikit::LetterCase::kLower,
+                                     .readOnly = true};
     units.Place(
         MakeLabel(this, "Elija una ruta para almacenar el archivo requerimiento (*.req) :"_w), 14,
         104, 320, 8);
@@ -252,7 +259,7 @@ void KeyRequestDialog::ProposePaths() {
     const std::string folder = uikit::FromQt(directory);
     // A folder that cannot be read, is too long, or cannot be spelled in
     // Windows-1252 is not proposed: the user chooses one with "?".
-    if (directory.isEmpty() || directory.size() > kMaxDirectoryLength ||
+    if (directory.isEmpty() || directory.size() > limits::kWorkingFolderLength ||
         uikit::ToQt(folder) != directory) {
         requestPath_.clear();
         keyPath_.clear();
@@ -276,8 +283,8 @@ void KeyRequestDialog::ProposePaths() {
 
 void KeyRequestDialog::OnChooseRequestPath() {
     lastSelectionConfirmed_ =
-        uikit::SelectFile(*this, false, requestPath_, kIdRequestPath, uikit::FileKind::kRequest,
-                          baseName_, static_cast<uikit::NamingMode>(static_cast<int>(kind_)));
+        uikit::SelectFile(*this, uikit::FileAccess::kSave, requestPath_, kIdRequestPath,
+                          uikit::FileKind::kRequest, baseName_, NamingModeFor(kind_));
     if (lastSelectionConfirmed_) {
         ReadControls();
         CurrentFilePaths& paths = CurrentPaths();
@@ -296,8 +303,8 @@ void KeyRequestDialog::OnChooseRequestPath() {
 
 void KeyRequestDialog::OnChooseKeyPath() {
     lastSelectionConfirmed_ =
-        uikit::SelectFile(*this, false, keyPath_, kIdKeyPath, uikit::FileKind::kPrivateKey,
-                          baseName_, static_cast<uikit::NamingMode>(static_cast<int>(kind_)));
+        uikit::SelectFile(*this, uikit::FileAccess::kSave, keyPath_, kIdKeyPath,
+                          uikit::FileKind::kPrivateKey, baseName_, NamingModeFor(kind_));
     if (lastSelectionConfirmed_) {
         ReadControls();
         CurrentPaths().privateKeyPath = keyPath_;
@@ -315,7 +322,8 @@ bool KeyRequestDialog::PasswordPasses() {
         return false;
     }
     std::string& message = validation::MessageArea();
-    if (!validator.MinimumLength(kPasswordName, password_, 8, message)) {
+    if (!validator.MinimumLength(kPasswordName, password_, limits::kMinimumPasswordLength,
+                                 message)) {
         FieldError(message, kIdPassword);
         return false;
     }
@@ -337,7 +345,7 @@ bool KeyRequestDialog::PasswordPasses() {
 
 bool KeyRequestDialog::MayOverwrite(const std::string& path, std::string_view question) {
     const std::string text = text::Format(question, {path});
-    return Message(text, kProgramCaption, uikit::Icon::kQuestion, uikit::Buttons::kYesNo) ==
+    return Message(text, text::kProgramCaption, uikit::Icon::kQuestion, uikit::Buttons::kYesNo) ==
            uikit::Answer::kYes;
 }
 
@@ -403,8 +411,8 @@ bool KeyRequestDialog::Confirmed() {
         kind_ == RequestKind::kAdvancedSignature
             ? "Ahora el sistema generará la clave privada (*.key). Este archivo deberá guardarse en\nlugar seguro ya que su uso será responsabilidad absoluta del usuario propietario.\n\nTambién se generará el requerimiento (*.req) digital, el cual deberá entregarse \npersonalmente en la Unidad Administrativa del QTA más cercana para obtener después \nel archivo Certificado digital.\n\nSe recomienda respaldar el archivo de clave privada (*.key), en un lugar alterno y seguro.\n\n¿Están correctos los datos?"_w
             : "Ahora el sistema generará la clave privada (*.key). Este archivo deberá guardarse en\nlugar seguro ya que su uso será responsabilidad absoluta del usuario propietario.\n\nTambién se generará el requerimiento digital (*.req), el cual deberá posteriormente \nensobretar para enviar al QTA por medio de Internet. \n"_w;
-    return Message(confirmation, kProgramCaption, uikit::Icon::kQuestion, uikit::Buttons::kYesNo) ==
-           uikit::Answer::kYes;
+    return Message(confirmation, text::kProgramCaption, uikit::Icon::kQuestion,
+                   uikit::Buttons::kYesNo) == uikit::Answer::kYes;
 }
 
 // Mouse randomness for the key; a collection cut short is reported.
@@ -417,7 +425,7 @@ bool KeyRequestDialog::SeedCollected() {
     }
     if (seed.truncated) {
         Message("El proceso de generación de números\naleatorios fue truncado.\n"_w,
-                kProgramCaption, uikit::Icon::kStop);
+                text::kProgramCaption, uikit::Icon::kStop);
         return false;
     }
     return true;
@@ -433,13 +441,13 @@ KeyRequestDialog::GenerationOutcome KeyRequestDialog::GenerateAndWrite(
 
     const crypto::CryptoSession session;
     crypto::PkeyPtr key;
-    const crypto::CryptoStatus s = session.GenerateKeyPair(1024, key);
+    const crypto::CryptoStatus s = session.GenerateKeyPair(limits::kKeyBits, key);
     if (s != crypto::status::kOk) {
         cursor.Stop();
         Message(
             text::Format("Se presento el error: %d, %s\nPor lo que no se generaron las claves"_w,
                          {s, crypto::DescribeStatus(s)}),
-            "Validación"_w, uikit::Icon::kStop);
+            text::kValidationCaption, uikit::Icon::kStop);
         return GenerationOutcome::kStayOpen;
     }
     // The request file first; giving up on it writes no key file either.

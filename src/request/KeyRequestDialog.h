@@ -17,6 +17,7 @@
 
 #include "crypto/SubjectData.h"
 #include "uikit/Dialog.h"
+#include "uikit/SelectFile.h"
 #include "validation/FieldValidator.h"
 
 class QGroupBox;
@@ -29,6 +30,10 @@ enum class RequestKind : int {
     kAdvancedSignature = 1,
     kSeal = 2,
 };
+
+// Advanced-signature requests are saved under the proposed base name; seal
+// requests under the name the user types.
+uikit::NamingMode NamingModeFor(RequestKind kind);
 
 class KeyRequestDialog : public uikit::Dialog {
     Q_OBJECT

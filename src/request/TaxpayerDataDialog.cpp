@@ -10,8 +10,10 @@
 #include "renewal/RenewalDialog.h"
 #include "request/CurrentFilePaths.h"
 #include "request/KeyRequestDialog.h"
+#include "text/Captions.h"
 #include "text/Cp1252.h"
 #include "text/Format.h"
+#include "text/Limits.h"
 #include "uikit/Switches.h"
 #include "uikit/Text.h"
 
@@ -26,8 +28,6 @@ constexpr std::string_view kRepresentativeRfcName = "RFC del Representante Legal
 constexpr std::string_view kEmailName = "Correo electrónico"_w;
 constexpr std::string_view kCurpName = "Clave Única de Registro Poblacional"_w;
 constexpr std::string_view kRepresentativeCurpName = "CURP del Representante Legal"_w;
-constexpr std::string_view kValidationCaption = "Validación"_w;
-constexpr std::string_view kProgramCaption = "VARNOKE"_w;
 
 TaxpayerDataDialog::RenewalDialogFactory& RenewalFactory() {
     static TaxpayerDataDialog::RenewalDialogFactory factory =
@@ -139,14 +139,20 @@ void TaxpayerDataDialog::CreateControls() {
 void TaxpayerDataDialog::CreateHolderRows(const uikit::DialogUnits& units) {
     using uikit::LetterCase;
     units.Place(uikit::MakeLabel(this, "Registro Federal de Contribuyente: "_w), 14, 15, 126, 8);
-    units.Place(uikit::MakeEdit(this, kIdRfc, {.limit = 13, .letterCase = LetterCase::kUpper}), 144,
-                13, 76, 12);
+    units.Place(
+        uikit::MakeEdit(this, kIdRfc,
+                        {.limit = limits::kRfcFieldLength, .letterCase = LetterCase::kUpper}),
+        144, 13, 76, 12);
     units.Place(uikit::MakeLabel(this, "CURP : "_w), 14, 31, 126, 8);
-    units.Place(uikit::MakeEdit(this, kIdCurp, {.limit = 18, .letterCase = LetterCase::kUpper}),
-                144, 29, 100, 12);
+    units.Place(
+        uikit::MakeEdit(this, kIdCurp,
+                        {.limit = limits::kCurpFieldLength, .letterCase = LetterCase::kUpper}),
+        144, 29, 100, 12);
     units.Place(uikit::MakeLabel(this, "Correo Electrónico:"_w), 14, 47, 126, 8);
-    units.Place(uikit::MakeEdit(this, kIdEmail, {.limit = 255, .letterCase = LetterCase::kLower}),
-                144, 45, 198, 12);
+    units.Place(
+        uikit::MakeEdit(this, kIdEmail,
+                        {.limit = limits::kEmailFieldLength, .letterCase = LetterCase::kLower}),
+        144, 45, 198, 12);
     auto* incapacity = uikit::MakeCheckBox(
         this, kIdIncapacity,
         "Personas físicas que carezcan de capacidad de ejercicio o tengan restricciones a la misma"_w);
@@ -159,20 +165,24 @@ void TaxpayerDataDialog::CreateHolderRows(const uikit::DialogUnits& units) {
 void TaxpayerDataDialog::CreateRepresentativeAndPasswordRows(const uikit::DialogUnits& units) {
     using uikit::LetterCase;
     units.Place(uikit::MakeLabel(this, "Representante Legal           RFC :"_w), 14, 98, 126, 8);
-    units.Place(uikit::MakeEdit(this, kIdRepresentativeRfc,
-                                {.limit = 13, .letterCase = LetterCase::kUpper}),
-                144, 96, 76, 12);
+    units.Place(
+        uikit::MakeEdit(this, kIdRepresentativeRfc,
+                        {.limit = limits::kRfcFieldLength, .letterCase = LetterCase::kUpper}),
+        144, 96, 76, 12);
     units.Place(uikit::MakeLabel(this, "CURP :"_w), 228, 98, 26, 8);
-    units.Place(uikit::MakeEdit(this, kIdRepresentativeCurp,
-                                {.limit = 18, .letterCase = LetterCase::kUpper}),
-                256, 96, 86, 12);
+    units.Place(
+        uikit::MakeEdit(this, kIdRepresentativeCurp,
+                        {.limit = limits::kCurpFieldLength, .letterCase = LetterCase::kUpper}),
+        256, 96, 86, 12);
 
     units.Place(uikit::MakeLabel(this, "Contraseña de Revocación:"_w), 14, 129, 126, 8);
-    units.Place(uikit::MakeEdit(this, kIdRevocationPassword, {.limit = 255, .password = true}), 144,
-                127, 120, 12);
+    units.Place(uikit::MakeEdit(this, kIdRevocationPassword,
+                                {.limit = limits::kPasswordFieldLength, .password = true}),
+                144, 127, 120, 12);
     units.Place(uikit::MakeLabel(this, "Confirmación de la Contraseña:"_w), 14, 145, 126, 8);
-    units.Place(uikit::MakeEdit(this, kIdConfirmation, {.limit = 255, .password = true}), 144, 143,
-                120, 12);
+    units.Place(uikit::MakeEdit(this, kIdConfirmation,
+                                {.limit = limits::kPasswordFieldLength, .password = true}),
+                144, 143, 120, 12);
 }
 
 // The renewal box and the two buttons.
@@ -256,8 +266,8 @@ void TaxpayerDataDialog::OnRfcLeave(const uikit::FocusTarget& to) {
         return;
     }
     // A failure here is reported when "Continuar" checks the RFC again.
-    if (!validator_.ValidateRfc(*this, kRfcName, rfc_, rfcKind_ == RfcKind::kPersonaFisica,
-                                validation::HolderIsMinor(), false, message_)) {
+    if (!validator_.ValidateRfc(*this, kRfcName, rfc_, rfcKind_, validation::HolderIsMinor(),
+                                validation::RfcRole::kHolder, message_)) {
         return;
     }
     holderRfc_.Record(rfc_);
@@ -307,8 +317,9 @@ void TaxpayerDataDialog::OnRepresentativeRfcLeave(const uikit::FocusTarget& to) 
         return;
     }
     bool representativeIsMinor = false;
-    if (validator_.ValidateRfc(*this, kRepresentativeRfcName, representativeRfc_, true,
-                               representativeIsMinor, true, message_)) {
+    if (validator_.ValidateRfc(*this, kRepresentativeRfcName, representativeRfc_,
+                               RfcKind::kPersonaFisica, representativeIsMinor,
+                               validation::RfcRole::kRepresentative, message_)) {
         representative_.Record(representativeRfc_);
     } else {
         representative_.Clear();
@@ -393,8 +404,8 @@ std::optional<RfcKind> TaxpayerDataDialog::CheckHolderRfc() {
     if (holderRfc_.Covers(rfc_)) {
         return kind;
     }
-    if (!validator_.ValidateRfc(*this, kRfcName, rfc_, kind == RfcKind::kPersonaFisica,
-                                validation::HolderIsMinor(), false, message_)) {
+    if (!validator_.ValidateRfc(*this, kRfcName, rfc_, kind, validation::HolderIsMinor(),
+                                validation::RfcRole::kHolder, message_)) {
         FieldError(message_, kIdRfc);
         return std::nullopt;
     }
@@ -416,7 +427,7 @@ bool TaxpayerDataDialog::CheckRepresentativeNamed() {
     if (incapacity_ != 0 && representativeRfc_.empty()) {
         Message(
             "Para personas con Incapacidad de ejercicio o con \nrestricción del mismo es obligatorio el RFC del \nRepresentante Legal"_w,
-            kValidationCaption, uikit::Icon::kStop);
+            text::kValidationCaption, uikit::Icon::kStop);
         FocusControl(kIdIncapacity);
         ReadControls();
         return false;
@@ -424,7 +435,7 @@ bool TaxpayerDataDialog::CheckRepresentativeNamed() {
     if (rfc_ == representativeRfc_) {
         Message(
             "El RFC del Representante Legal debe ser diferente del \nRFC del titular del certificado"_w,
-            kValidationCaption, uikit::Icon::kStop);
+            text::kValidationCaption, uikit::Icon::kStop);
         FocusControl(kIdRepresentativeRfc);
         ReadControls();
         return false;
@@ -464,8 +475,9 @@ bool TaxpayerDataDialog::CheckRepresentative(RfcKind kind) {
         !representative_.Covers(representativeRfc_) && !emptiedBesideCurp) {
         // An empty representative RFC fails the length rule here.
         bool representativeIsMinor = false;
-        if (!validator_.ValidateRfc(*this, kRepresentativeRfcName, representativeRfc_, true,
-                                    representativeIsMinor, true, message_)) {
+        if (!validator_.ValidateRfc(*this, kRepresentativeRfcName, representativeRfc_,
+                                    RfcKind::kPersonaFisica, representativeIsMinor,
+                                    validation::RfcRole::kRepresentative, message_)) {
             FieldError(message_, kIdRepresentativeRfc);
             return false;
         }
@@ -474,7 +486,7 @@ bool TaxpayerDataDialog::CheckRepresentative(RfcKind kind) {
         !representativeRfc_.empty()) {
         Message(
             "No se permite Representante Legal en los casos:\n1. El contribuyente no es menor de edad \n2. No se indique carencia o restricción de la capacidad de ejercicio\n"_w,
-            kValidationCaption, uikit::Icon::kStop);
+            text::kValidationCaption, uikit::Icon::kStop);
         SetRepresentativeFields(false);
         incapacity_ = 0;
         EnableControl(kIdIncapacity, true);
@@ -507,7 +519,8 @@ bool TaxpayerDataDialog::CheckRevocationPassword() {
         !CheckPasswordText(kIdConfirmation, "Confirmación de la Contraseña"_w)) {
         return false;
     }
-    if (!validator_.MinimumLength("Contraseña de Revocación"_w, revocationPassword_, 8, message_)) {
+    if (!validator_.MinimumLength("Contraseña de Revocación"_w, revocationPassword_,
+                                  limits::kMinimumPasswordLength, message_)) {
         FieldError(message_, kIdRevocationPassword);
         return false;
     }
@@ -566,20 +579,20 @@ void TaxpayerDataDialog::FinishAfterGeneration() {
     if (renewalRequested_ == 0) {
         Message(
             "Ahora ya cuenta con un requerimiento digital y su clave privada.\nProceda a entregarlo a un agente certificador"_w,
-            kProgramCaption);
+            text::kProgramCaption);
         accept();
         return;
     }
     const uikit::Answer answer = Message(
         "Ahora ya cuenta con un requerimiento digital y su clave privada.\nPara el trámite de renovación, se puede obtener otro archivo con \nel requerimiento en un formato para enviarlo al QTA por Internet.\n\n                     ¿Desea generarlo?\n\nPuede hacer este proceso posteriormente, o bien, entregar el\narchivo de requerimiento (*.req) a un agente certificador personalmente"_w,
-        kProgramCaption, uikit::Icon::kNone, uikit::Buttons::kYesNo);
+        text::kProgramCaption, uikit::Icon::kNone, uikit::Buttons::kYesNo);
     if (answer == uikit::Answer::kYes) {
         std::unique_ptr<QDialog> renewal;
         if (const RenewalDialogFactory& factory = RenewalFactory(); factory) {
             renewal = factory(rfc_);
         }
         if (renewal == nullptr) {
-            Message("No se puede abrir la ventana de Renovación"_w, kProgramCaption,
+            Message("No se puede abrir la ventana de Renovación"_w, text::kProgramCaption,
                     uikit::Icon::kStop);
         } else {
             renewal->exec();

@@ -14,8 +14,10 @@
 #include "crypto/CryptoSession.h"
 #include "platform/Clock.h"
 #include "request/KeyRequestDialog.h"
+#include "text/Captions.h"
 #include "text/Cp1252.h"
 #include "text/Format.h"
+#include "text/Limits.h"
 #include "uikit/ControlId.h"
 #include "uikit/SelectFile.h"
 #include "uikit/Text.h"
@@ -33,19 +35,13 @@ constexpr std::string_view kCurpName = "CURP del Contribuyente"_w;
 constexpr std::string_view kRepresentativeCurpName = "CURP del Representante Legal"_w;
 constexpr std::string_view kPasswordName = "Contraseña de Revocación"_w;
 constexpr std::string_view kConfirmationName = "Confirmación de Contraseña"_w;
-constexpr std::string_view kValidationCaption = "Validación"_w;
-constexpr std::string_view kErrorCaption = "Error"_w;
-constexpr std::string_view kProgramCaption = "VARNOKE"_w;
 constexpr std::string_view kCompanyNameLabel = "Nombre de la Empresa:"_w;
 constexpr std::string_view kPersonNameLabel = "Nombre:"_w;
 
 // Most characters of the members bound to the controls.
-constexpr int kRfcMaximum = 13;
-constexpr int kCurpMaximum = 18;
 constexpr int kNameMaximum = 64;
 constexpr int kPasswordMaximum = 25;
 constexpr int kUnitMaximum = 100;
-constexpr int kMinimumPasswordLength = 8;
 
 // The certificate profile this dialog accepts.
 constexpr int kExpectedCertificate = crypto::kAdvancedSignatureCertificate;
@@ -115,11 +111,11 @@ SealRequestDialog::SealRequestDialog(QWidget* parent)
 
     // In the order the members are read.
     fields_ = {{kIdCertificateFile, &certificateFile_, 0},
-               {kIdRfc, &rfc_, kRfcMaximum},
+               {kIdRfc, &rfc_, limits::kRfcFieldLength},
                {kIdCurp, &curp_, 0},
-               {kIdRepresentativeCurp, &representativeCurp_, kCurpMaximum},
+               {kIdRepresentativeCurp, &representativeCurp_, limits::kCurpFieldLength},
                {kIdHolderName, &holderName_, kNameMaximum},
-               {kIdRepresentativeRfc, &representativeRfc_, kRfcMaximum},
+               {kIdRepresentativeRfc, &representativeRfc_, limits::kRfcFieldLength},
                {kIdRevocationPassword, &revocationPassword_, kPasswordMaximum},
                {kIdConfirmation, &passwordConfirmation_, kPasswordMaximum},
                {kIdUnitName, &unitName_, kUnitMaximum}};
@@ -239,7 +235,7 @@ bool SealRequestDialog::ReadFields(ReadMode mode) {
             if (mode == ReadMode::kQuiet) {
                 continue;
             }
-            uikit::ShowFieldError(this, kValidationCaption, TooLongMessage(field.maximum),
+            uikit::ShowFieldError(this, text::kValidationCaption, TooLongMessage(field.maximum),
                                   uikit::Icon::kWarning, field.id);
             return false;
         }
@@ -264,7 +260,7 @@ void SealRequestDialog::WriteFields() {
 
 void SealRequestDialog::OnChooseCertificate() {
     certificateChosen_ =
-        uikit::SelectFile(*this, true, certificateFile_, kIdCertificateFile,
+        uikit::SelectFile(*this, uikit::FileAccess::kOpen, certificateFile_, kIdCertificateFile,
                           uikit::FileKind::kCertificate, rfc_, uikit::NamingMode::kFree);
     EnableControl(kIdCertificateFile, !ControlAs<QLineEdit>(kIdCertificateFile)->text().isEmpty());
     if (!certificateChosen_) {
@@ -358,7 +354,7 @@ void SealRequestDialog::RefuseCertificate() {
         ControlAs<QLineEdit>(id)->clear();
     }
     ControlAs<QLabel>(kIdNameLabel)->setText(uikit::ToQt(kCompanyNameLabel));
-    uikit::ShowFieldError(this, kValidationCaption, message_, uikit::Icon::kStop,
+    uikit::ShowFieldError(this, text::kValidationCaption, message_, uikit::Icon::kStop,
                           kIdChooseCertificate);
     Reset();
 }
@@ -400,7 +396,7 @@ void SealRequestDialog::OnUnitNameLeave(const uikit::FocusTarget& to) {
     }
     const FlagScope checking(checkingUnitName_);
     if (unitName_.empty()) {
-        uikit::ShowFieldError(this, kValidationCaption,
+        uikit::ShowFieldError(this, text::kValidationCaption,
                               "Debe proporcionar el nombre de la Unidad o Sucursal."_w,
                               uikit::Icon::kStop, kIdUnitName);
     }
@@ -415,7 +411,7 @@ void SealRequestDialog::OnContinue() {
     const bool present = validator_.RequiredField(kRfcName, rfc_, message_);
     WriteFields();
     if (!present) {
-        uikit::ShowFieldError(this, kValidationCaption, message_, uikit::Icon::kStop, kIdRfc);
+        uikit::ShowFieldError(this, text::kValidationCaption, message_, uikit::Icon::kStop, kIdRfc);
         Reset();
         return;
     }
@@ -431,7 +427,7 @@ void SealRequestDialog::OnContinue() {
 // A certificate whose data fail a check cannot be used: the message names
 // the finding and the user has to choose a certificate again.
 void SealRequestDialog::InvalidCertificate(std::string_view message) {
-    Message(message, kErrorCaption, uikit::Icon::kStop);
+    Message(message, text::kErrorCaption, uikit::Icon::kStop);
     Reset();
 }
 
@@ -439,8 +435,8 @@ bool SealRequestDialog::CertificateDataValid() {
     bool& holderIsMinor = validation::HolderIsMinor();
     const RfcKind kind = validator_.ClassifyRfc(kRfcName, rfc_, message_);
     if (kind == RfcKind::kInvalid ||
-        !validator_.ValidateRfc(*this, kRfcName, rfc_, kind == RfcKind::kPersonaFisica,
-                                holderIsMinor, false, message_)) {
+        !validator_.ValidateRfc(*this, kRfcName, rfc_, kind, holderIsMinor,
+                                validation::RfcRole::kHolder, message_)) {
         InvalidCertificate(text::Format("Certificado Inválido: \n%s"_w, {message_}));
         return false;
     }
@@ -465,8 +461,8 @@ bool SealRequestDialog::CertificateDataValid() {
             validator_.ClassifyRfc(kRepresentativeRfcName, representativeRfc_, message_);
         if (representativeKind == RfcKind::kInvalid ||
             !validator_.ValidateRfc(*this, kRepresentativeRfcName, representativeRfc_,
-                                    representativeKind == RfcKind::kPersonaFisica, holderIsMinor,
-                                    true, message_)) {
+                                    representativeKind, holderIsMinor,
+                                    validation::RfcRole::kRepresentative, message_)) {
             InvalidCertificate(text::Format("Certificado Inválido: \n%s"_w, {message_}));
             return false;
         }
@@ -498,8 +494,8 @@ bool SealRequestDialog::RevocationPasswordValid() {
         FieldError(message_, kIdRevocationPassword);
         return false;
     }
-    if (!validator_.MinimumLength(kPasswordName, revocationPassword_, kMinimumPasswordLength,
-                                  message_) ||
+    if (!validator_.MinimumLength(kPasswordName, revocationPassword_,
+                                  limits::kMinimumPasswordLength, message_) ||
         !validator_.LettersAndDigits(kPasswordName, revocationPassword_, message_)) {
         FieldError(message_, kIdRevocationPassword);
         return false;
@@ -514,8 +510,9 @@ bool SealRequestDialog::RepresentativeValid() {
         return true;
     }
     bool representativeIsMinor = false;
-    if (!validator_.ValidateRfc(*this, kRepresentativeRfcName, representativeRfc_, true,
-                                representativeIsMinor, true, message_)) {
+    if (!validator_.ValidateRfc(*this, kRepresentativeRfcName, representativeRfc_,
+                                RfcKind::kPersonaFisica, representativeIsMinor,
+                                validation::RfcRole::kRepresentative, message_)) {
         FieldError(message_, kIdRepresentativeRfc);
         return false;
     }
@@ -564,12 +561,12 @@ bool SealRequestDialog::GenerateFiles() {
 void SealRequestDialog::AfterGeneration() {
     const uikit::Answer answer = Message(
         "Ahora ya cuenta con un requerimiento de Certificado\nde Sello Digital y su llave privada.\n       ¿Desea generar otro requerimiento?"_w,
-        kProgramCaption, uikit::Icon::kQuestion, uikit::Buttons::kYesNo);
+        text::kProgramCaption, uikit::Icon::kQuestion, uikit::Buttons::kYesNo);
     const bool another = answer == uikit::Answer::kYes;
     if (!another) {
         Message(
             "Recuerde, que los requerimientos para Certificado\nde Sello Dígital se envían al QTA vía Internet.\nPara ello, debe proceder a ensobretarlos"_w,
-            kProgramCaption, uikit::Icon::kInformation);
+            text::kProgramCaption, uikit::Icon::kInformation);
     }
     // The same certificate serves the next unit.
     unitName_.clear();

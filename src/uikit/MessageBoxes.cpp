@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "text/Captions.h"
 #include "text/Cp1252.h"
 #include "uikit/ControlId.h"
 #include "uikit/Text.h"
@@ -126,7 +127,7 @@ void ShowFieldError(QWidget* owner, std::string_view caption, std::string_view m
 }
 
 void ShowValidationError(QWidget* owner, std::string_view message, int controlId) {
-    ShowFieldError(owner, "Validación"_w, message, Icon::kStop, controlId);
+    ShowFieldError(owner, text::kValidationCaption, message, Icon::kStop, controlId);
 }
 
 }  // namespace uikit

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <algorithm>
 
+#include "text/Captions.h"
 #include "text/Cp1252.h"
 #include "text/Format.h"
 #include "uikit/Dialog.h"
@@ -37,7 +38,7 @@ bool MayReplaceRequest(uikit::Dialog& owner, const QString& path) {
     const std::string question =
         text::Format("Existe el archivo de requerimiento: \n %s \n¿Desea sobreescribirlo?"_w,
                      {uikit::FromQt(path)});
-    return uikit::ShowMessage(&owner, question, "VARNOKE"_w, uikit::Icon::kQuestion,
+    return uikit::ShowMessage(&owner, question, text::kProgramCaption, uikit::Icon::kQuestion,
                               uikit::Buttons::kYesNo) == uikit::Answer::kYes;
 }
 
@@ -100,8 +101,9 @@ QStringList NameFilters(std::string_view filterText) {
     return filters;
 }
 
-bool SelectFile(uikit::Dialog& owner, bool open, std::string_view initialName, int editId,
+bool SelectFile(uikit::Dialog& owner, FileAccess access, std::string_view initialName, int editId,
                 FileKind kind, std::string_view baseName, NamingMode mode) {
+    const bool open = access == FileAccess::kOpen;
     uikit::FileDialogRequest request;
     request.owner = &owner;
     request.open = open;
@@ -133,7 +135,7 @@ bool SelectFile(uikit::Dialog& owner, bool open, std::string_view initialName, i
     // or with characters that Windows-1252 lacks, would name another file.
     const bool fits = edit->maxLength() >= path.size() && uikit::ToQt(uikit::FromQt(path)) == path;
     if (!fits) {
-        uikit::ShowMessage(&owner, kUnusablePath, "Validación"_w, uikit::Icon::kStop);
+        uikit::ShowMessage(&owner, kUnusablePath, text::kValidationCaption, uikit::Icon::kStop);
         return false;
     }
     // The save dialog asked only about the name the user typed.

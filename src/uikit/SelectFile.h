@@ -18,6 +18,12 @@ enum class FileKind {
     kEnvelope = 5,
 };
 
+// Which file dialog SelectFile shows.
+enum class FileAccess {
+    kOpen,  // an existing file to read
+    kSave,  // a file to create or replace
+};
+
 enum class NamingMode {
     kFixedName = 1,  // save requests and renewal files under the base name
     kFree = 2,
@@ -43,7 +49,8 @@ QStringList NameFilters(std::string_view filterText);
 // cannot hold exactly (longer than its limit, or with characters outside
 // Windows-1252) is refused with a message and also changes nothing (false).
 // Never changes the process's current directory.
-bool SelectFile(uikit::Dialog& owner, bool open, std::string_view initialName, int editId,
-                FileKind kind, std::string_view baseName, NamingMode mode);
+[[nodiscard]] bool SelectFile(uikit::Dialog& owner, FileAccess access, std::string_view initialName,
+                              int editId, FileKind kind, std::string_view baseName,
+                              NamingMode mode);
 
 }  // namespace uikit

@@ -19,11 +19,6 @@
 
 namespace validation {
 
-// Caption of every message box that reports a failed check or asks the
-// century question. Failed checks are shown with the stop icon and give the
-// focus back to the offending control.
-inline constexpr std::string_view kValidationCaption = "Validación"_w;
-
 // Class of one character; the first set that contains it wins. There is no
 // class 4.
 enum class CharClass : int {
@@ -42,6 +37,12 @@ enum class RfcKind : int {
     kPersonaFisica = 11,  // natural person: 4 letters, 13 characters
     kPersonaMoral = 12,   // legal entity: 3 letters, 12 characters
     kInvalid = 13,        // not an RFC; a message has been written
+};
+
+// Whose RFC is checked: a legal representative may not be a minor.
+enum class RfcRole {
+    kHolder,
+    kRepresentative,
 };
 
 // A date-time read from a certificate's UTCTime text. `valid` is false when
@@ -155,15 +156,14 @@ class FieldValidator {
     RfcKind ClassifyRfc(std::string_view fieldName, std::string_view rfc,
                         std::string& message) const;
 
-    // Full check of an RFC in the 13-character (isPersonaFisica) or the
-    // 12-character shape. `owner` asks the century question when a natural
-    // person's year falls in the current century. `minor` is written only
-    // once the date has been checked: true when a natural person is under 18,
-    // false for a legal entity; earlier failures leave it unchanged. A minor
-    // is refused as a legal representative.
-    bool ValidateRfc(CenturyQuestion& owner, std::string_view fieldName, std::string_view rfc,
-                     bool isPersonaFisica, bool& minor, bool isRepresentative,
-                     std::string& message);
+    // Full check of an RFC in the 13-character shape (shape kPersonaFisica)
+    // or, for any other shape, the 12-character one. `owner` asks the century question when a
+    // natural person's year falls in the current century. `minor` is written only once the date has
+    // been checked: true when a natural person is under 18, false for a legal entity; earlier
+    // failures leave it unchanged. A minor is refused as a legal representative.
+    [[nodiscard]] bool ValidateRfc(CenturyQuestion& owner, std::string_view fieldName,
+                                   std::string_view rfc, RfcKind shape, bool& minor, RfcRole role,
+                                   std::string& message);
 
     // ---- CURP
 
@@ -183,7 +183,7 @@ class FieldValidator {
 
   private:
     bool CheckRfcFormat(CenturyQuestion& owner, std::string_view rfc, int letters,
-                        std::string_view fieldName, bool& minor, bool isRepresentative);
+                        std::string_view fieldName, bool& minor, RfcRole role);
     bool CheckHomoclave(std::string_view rfc, int letters, std::string_view fieldName,
                         std::string& message) const;
 

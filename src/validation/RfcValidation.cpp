@@ -1,5 +1,6 @@
 // RFC: leading letters (4 for a natural person, 3 for a legal entity), a
 // YYMMDD date (birth or constitution) and a three-character homoclave.
+#include "text/Captions.h"
 #include "text/Format.h"
 #include "validation/Characters.h"
 #include "validation/FieldValidator.h"
@@ -70,15 +71,15 @@ RfcKind FieldValidator::ClassifyRfc(std::string_view fieldName, std::string_view
 }
 
 bool FieldValidator::ValidateRfc(CenturyQuestion& owner, std::string_view fieldName,
-                                 std::string_view rfc, bool isPersonaFisica, bool& minor,
-                                 bool isRepresentative, std::string& message) {
-    const int letters = isPersonaFisica ? 4 : 3;
+                                 std::string_view rfc, RfcKind shape, bool& minor, RfcRole role,
+                                 std::string& message) {
+    const int letters = shape == RfcKind::kPersonaFisica ? 4 : 3;
     if (rfc.size() != static_cast<std::size_t>(letters + 9)) {
         message = text::Format(kLengthText, {fieldName});
         return false;
     }
     scratch_.clear();
-    const bool formatOk = CheckRfcFormat(owner, rfc, letters, fieldName, minor, isRepresentative);
+    const bool formatOk = CheckRfcFormat(owner, rfc, letters, fieldName, minor, role);
     if (!formatOk) {
         message = scratch_;
     }
@@ -90,14 +91,13 @@ bool FieldValidator::ValidateRfc(CenturyQuestion& owner, std::string_view fieldN
 }
 
 bool FieldValidator::CheckRfcFormat(CenturyQuestion& owner, std::string_view rfc, int letters,
-                                    std::string_view fieldName, bool& minor,
-                                    bool isRepresentative) {
+                                    std::string_view fieldName, bool& minor, RfcRole role) {
     const auto l = static_cast<std::size_t>(letters);
     for (std::size_t i = 0; i < l; ++i) {
         if (!IsRfcLetter(rfc[i])) {
-            scratch_ = isRepresentative ? kNotRepresentativeText
-                       : letters == 4   ? kNotPersonaFisicaText
-                                        : kNotPersonaMoralText;
+            scratch_ = role == RfcRole::kRepresentative ? kNotRepresentativeText
+                       : letters == 4                   ? kNotPersonaFisicaText
+                                                        : kNotPersonaMoralText;
             return false;
         }
     }
@@ -131,7 +131,7 @@ bool FieldValidator::CheckRfcFormat(CenturyQuestion& owner, std::string_view rfc
     if (letters == 4) {
         if (year >= century * 100 && year <= now.year) {
             const std::string question = text::Format(kCenturyQuestionText, {fieldName, year});
-            if (owner.AskYesNo(kValidationCaption, question)) {
+            if (owner.AskYesNo(text::kValidationCaption, question)) {
                 // A year of this century is not by itself a minor's: once the
                 // century is old enough, someone born in it may be of age.
                 minor = AgeInYears(now, year, month, day) < 18.0;
@@ -146,7 +146,7 @@ bool FieldValidator::CheckRfcFormat(CenturyQuestion& owner, std::string_view rfc
         minor = false;
     }
 
-    if (minor && isRepresentative) {
+    if (minor && role == RfcRole::kRepresentative) {
         scratch_ = std::string(kMinorRepresentativeText);
         return false;
     }

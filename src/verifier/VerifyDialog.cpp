@@ -8,6 +8,7 @@
 #include "inspect/Inspector.h"
 #include "text/Cp1252.h"
 #include "text/Format.h"
+#include "text/Limits.h"
 #include "uikit/ControlId.h"
 #include "uikit/SelectFile.h"
 #include "uikit/Text.h"
@@ -55,8 +56,8 @@ void VerifyDialog::CreateControls() {
     using uikit::MakeButton;
     using uikit::MakeEdit;
     using uikit::MakeLabel;
-    const uikit::EditStyle pathStyle{.limit = 512, .readOnly = true};
-    const uikit::EditStyle passwordStyle{.limit = 255, .password = true};
+    const uikit::EditStyle pathStyle{.limit = limits::kPathFieldLength, .readOnly = true};
+    const uikit::EditStyle passwordStyle{.limit = limits::kPasswordFieldLength, .password = true};
 
     auto* grid = new QGridLayout;
     grid->addWidget(MakeLabel(this, "Tipo de archivo:"_w), 0, 0);
@@ -109,14 +110,14 @@ void VerifyDialog::CreateControls() {
 void VerifyDialog::OnChoosePath() {
     ReadControls();
     const int index = ControlAs<QComboBox>(kIdKind)->currentIndex();
-    (void)uikit::SelectFile(*this, true, path_, kIdPath, kKinds[index < 0 ? 0 : index], {},
-                            uikit::NamingMode::kFree);
+    (void)uikit::SelectFile(*this, uikit::FileAccess::kOpen, path_, kIdPath,
+                            kKinds[index < 0 ? 0 : index], {}, uikit::NamingMode::kFree);
 }
 
 void VerifyDialog::OnChooseCounterpart() {
     ReadControls();
     const int index = ControlAs<QComboBox>(kIdCounterpartKind)->currentIndex();
-    (void)uikit::SelectFile(*this, true, counterpartPath_, kIdCounterpartPath,
+    (void)uikit::SelectFile(*this, uikit::FileAccess::kOpen, counterpartPath_, kIdCounterpartPath,
                             kCounterpartKinds[index < 0 ? 0 : index], {}, uikit::NamingMode::kFree);
 }
 

@@ -15,6 +15,7 @@
 
 using testing_qt::FakeFileDialogs;
 using uikit::Answer;
+using uikit::FileAccess;
 using uikit::FileKind;
 using uikit::NamingMode;
 using uikit::SelectFile;
@@ -65,7 +66,7 @@ class SelectFileTest : public QObject {
         const auto fileKind = static_cast<FileKind>(kind);
         QVERIFY(uikit::ToQt(uikit::FilterText(fileKind))
                     .endsWith(QStringLiteral("|All Files (*.*)|*.*||")));
-        QVERIFY(!SelectFile(owner, true, "", 1015, fileKind, "", NamingMode::kFree));
+        QVERIFY(!SelectFile(owner, FileAccess::kOpen, "", 1015, fileKind, "", NamingMode::kFree));
         QCOMPARE(files.requests.size(), std::size_t{1});
         // Own pattern first; "All Files" second and matching names without a dot.
         QCOMPARE(files.requests[0].nameFilters,
@@ -77,7 +78,7 @@ class SelectFileTest : public QObject {
         FakeFileDialogs files;
         files.Choices({QStringLiteral("/tmp/Datos/x.txt")});
         PathOwner owner;
-        QVERIFY(SelectFile(owner, false, "/datos/previo.req", 1015, FileKind::kRequest,
+        QVERIFY(SelectFile(owner, FileAccess::kSave, "/datos/previo.req", 1015, FileKind::kRequest,
                            "AAA010101AAA_2412011530", NamingMode::kFixedName));
         QCOMPARE(owner.Field(), QStringLiteral("/tmp/Datos/AAA010101AAA_2412011530.req"));
         QCOMPARE(owner.path, std::string("/tmp/Datos/AAA010101AAA_2412011530.req"));
@@ -87,8 +88,8 @@ class SelectFileTest : public QObject {
         QCOMPARE(files.requests[0].owner, &owner);
 
         files.Choices({QString::fromUtf8("/tmp/Años/nombre.req")});
-        QVERIFY(
-            SelectFile(owner, false, "", 1015, FileKind::kRenewal, "BASE", NamingMode::kFixedName));
+        QVERIFY(SelectFile(owner, FileAccess::kSave, "", 1015, FileKind::kRenewal, "BASE",
+                           NamingMode::kFixedName));
         QCOMPARE(owner.path, std::string("/tmp/Años/BASE.ren"_w));
     }
 
@@ -126,8 +127,8 @@ class SelectFileTest : public QObject {
             boxes.pending.push_back(static_cast<Answer>(answer));
         }
         PathOwner owner;
-        QCOMPARE(SelectFile(owner, false, "/datos/previo.req", 1015, FileKind::kRequest, "BASE",
-                            NamingMode::kFixedName),
+        QCOMPARE(SelectFile(owner, FileAccess::kSave, "/datos/previo.req", 1015, FileKind::kRequest,
+                            "BASE", NamingMode::kFixedName),
                  accepted);
         if (question.isEmpty()) {
             QVERIFY(boxes.shown.empty());
@@ -163,8 +164,9 @@ class SelectFileTest : public QObject {
         FakeFileDialogs files;
         files.Choices({QStringLiteral("/tmp/Datos/Mi Sobre.txt")});
         PathOwner owner;
-        QVERIFY(SelectFile(owner, open, "/tmp/inicio.cer", 1015, static_cast<FileKind>(kind),
-                           "BASE", static_cast<NamingMode>(mode)));
+        QVERIFY(SelectFile(owner, open ? FileAccess::kOpen : FileAccess::kSave, "/tmp/inicio.cer",
+                           1015, static_cast<FileKind>(kind), "BASE",
+                           static_cast<NamingMode>(mode)));
         QCOMPARE(owner.path, std::string("/tmp/Datos/Mi Sobre.txt"));
         QCOMPARE(owner.Field(), QStringLiteral("/tmp/Datos/Mi Sobre.txt"));
         if (open) {
@@ -177,8 +179,8 @@ class SelectFileTest : public QObject {
         files.Choices({std::nullopt});
         PathOwner owner;
         owner.ControlAs<QLineEdit>(1015)->setText(QStringLiteral("/en/pantalla.req"));
-        QVERIFY(!SelectFile(owner, false, "/datos/previo.req", 1015, FileKind::kRequest, "BASE",
-                            NamingMode::kFixedName));
+        QVERIFY(!SelectFile(owner, FileAccess::kSave, "/datos/previo.req", 1015, FileKind::kRequest,
+                            "BASE", NamingMode::kFixedName));
         QCOMPARE(owner.Field(), QStringLiteral("/en/pantalla.req"));
         QCOMPARE(owner.path, std::string("/datos/previo.req"));  // members not refreshed
     }
@@ -210,8 +212,9 @@ class SelectFileTest : public QObject {
         testing_qt::FakeMessageBoxes boxes;
         files.Choices({chosen});
         PathOwner owner;
-        QCOMPARE(SelectFile(owner, false, "/datos/previo.req", 1015, static_cast<FileKind>(kind),
-                            "AAA010101AAA_2412011530", NamingMode::kFixedName),
+        QCOMPARE(SelectFile(owner, FileAccess::kSave, "/datos/previo.req", 1015,
+                            static_cast<FileKind>(kind), "AAA010101AAA_2412011530",
+                            NamingMode::kFixedName),
                  accepted);
         if (accepted) {
             QCOMPARE(owner.Field(), chosen);
@@ -244,7 +247,7 @@ class SelectFileTest : public QObject {
             dialog->selectFile(QStringLiteral("sobre"));
             QMetaObject::invokeMethod(dialog, "accept");
         });
-        QVERIFY(SelectFile(owner, false, "", 1015, FileKind::kEnvelope, "propuesto",
+        QVERIFY(SelectFile(owner, FileAccess::kSave, "", 1015, FileKind::kEnvelope, "propuesto",
                            NamingMode::kFree));
         QCOMPARE(owner.Field(), folder.path() + QStringLiteral("/sobre.sdg"));
         QCOMPARE(QDir::currentPath(), before);

@@ -9,6 +9,7 @@
 namespace {
 
 using validation::RfcKind;
+using validation::RfcRole;
 using validationtest::PinnedClockTest;
 using validationtest::ScriptedQuestion;
 
@@ -73,8 +74,10 @@ class ValidateRfcTest : public PinnedClockTest {
             bool minor = initial;
             std::string message = "sentinel";
             const std::string& field = c.representative ? kRepresentative : kHolder;
-            const bool ok = validator.ValidateRfc(question, field, c.rfc, c.personaFisica, minor,
-                                                  c.representative, message);
+            const bool ok = validator.ValidateRfc(
+                question, field, c.rfc,
+                c.personaFisica ? RfcKind::kPersonaFisica : RfcKind::kPersonaMoral, minor,
+                c.representative ? RfcRole::kRepresentative : RfcRole::kHolder, message);
             SCOPED_TRACE(c.rfc + (initial ? " (minor true before)" : " (minor false before)"));
             EXPECT_EQ(ok, c.ok);
             if (!c.ok) {
@@ -225,16 +228,16 @@ TEST_F(ValidateRfcTest, CenturyQuestionText) {
     ScriptedQuestion question(false);
     bool minor = true;
     std::string message;
-    ASSERT_TRUE(
-        validator.ValidateRfc(question, kHolder, "ABCD020315XY1", true, minor, false, message));
+    ASSERT_TRUE(validator.ValidateRfc(question, kHolder, "ABCD020315XY1", RfcKind::kPersonaFisica,
+                                      minor, RfcRole::kHolder, message));
     EXPECT_EQ(question.lastCaption, "Validaci\xF3n");
     EXPECT_EQ(question.lastQuestion,
               "El a\xF1o del campo Registro Federal de Contribuyente es: \n2002\n\nPara referirse "
               "a un a\xF1o del siglo pasado responda NO");
 
     // Every validation asks again.
-    ASSERT_TRUE(
-        validator.ValidateRfc(question, kHolder, "ABCD020315XY1", true, minor, false, message));
+    ASSERT_TRUE(validator.ValidateRfc(question, kHolder, "ABCD020315XY1", RfcKind::kPersonaFisica,
+                                      minor, RfcRole::kHolder, message));
     EXPECT_EQ(question.timesAsked, 2);
 }
 
@@ -243,14 +246,14 @@ TEST_F(ValidateRfcTest, HolderFlagIsTheProcessWideOne) {
     std::string message;
     bool& holderIsMinor = validation::HolderIsMinor();
     EXPECT_FALSE(holderIsMinor);
-    ASSERT_TRUE(validator.ValidateRfc(question, kHolder, "ABCD990101XY1", true, holderIsMinor,
-                                      false, message));
+    ASSERT_TRUE(validator.ValidateRfc(question, kHolder, "ABCD990101XY1", RfcKind::kPersonaFisica,
+                                      holderIsMinor, RfcRole::kHolder, message));
     EXPECT_TRUE(validation::HolderIsMinor());
-    ASSERT_FALSE(validator.ValidateRfc(question, kHolder, "ABCD991301XY1", true, holderIsMinor,
-                                       false, message));
+    ASSERT_FALSE(validator.ValidateRfc(question, kHolder, "ABCD991301XY1", RfcKind::kPersonaFisica,
+                                       holderIsMinor, RfcRole::kHolder, message));
     EXPECT_TRUE(validation::HolderIsMinor()) << "a failed date leaves the flag as it was";
-    ASSERT_TRUE(validator.ValidateRfc(question, kHolder, "ABC991231AB1", false, holderIsMinor,
-                                      false, message));
+    ASSERT_TRUE(validator.ValidateRfc(question, kHolder, "ABC991231AB1", RfcKind::kPersonaMoral,
+                                      holderIsMinor, RfcRole::kHolder, message));
     EXPECT_FALSE(validation::HolderIsMinor());
 }
 
@@ -275,7 +278,8 @@ TEST_F(ValidateRfcLaterTest, YesAnswerComputesTheAge) {
         ScriptedQuestion question(true);
         bool minor = !c.minor;
         std::string message;
-        EXPECT_TRUE(validator.ValidateRfc(question, kHolder, c.rfc, true, minor, false, message))
+        EXPECT_TRUE(validator.ValidateRfc(question, kHolder, c.rfc, RfcKind::kPersonaFisica, minor,
+                                          RfcRole::kHolder, message))
             << c.rfc;
         EXPECT_EQ(question.timesAsked, 1) << c.rfc;
         EXPECT_EQ(minor, c.minor) << c.rfc;

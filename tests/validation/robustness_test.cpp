@@ -11,6 +11,8 @@
 namespace {
 
 using validation::FieldValidator;
+using validation::RfcKind;
+using validation::RfcRole;
 using validationtest::PinnedClockTest;
 using validationtest::ScriptedQuestion;
 
@@ -56,8 +58,9 @@ TEST_F(ByteSweep, Rfc) {
             bool minor = false;
             const bool fisica = base.size() == 13;
             message.clear();
-            const bool ok =
-                validator.ValidateRfc(question, "RFC", s, fisica, minor, false, message);
+            const bool ok = validator.ValidateRfc(
+                question, "RFC", s, fisica ? RfcKind::kPersonaFisica : RfcKind::kPersonaMoral,
+                minor, RfcRole::kHolder, message);
             EXPECT_EQ(ok, message.empty()) << s;
             if (pos == std::string::npos) {
                 EXPECT_FALSE(ok) << "one byte too many: " << s;
@@ -192,12 +195,12 @@ TEST_F(ByteSweep, LongestNamesFitWithTheWholeText) {
     EXPECT_FALSE(validator.ValidateRfc(question, name,
                                        "ABCD561231X\xD1"
                                        "1",
-                                       true, minor, false, message));
+                                       RfcKind::kPersonaFisica, minor, RfcRole::kHolder, message));
     EXPECT_EQ(message, "Verifique el formato de " + name +
                            W(". \n\nEl caracter 'Ñ' de la posición 12 es incorrecto. \nno es "
                              "válido para la homoclave"_w));
-    EXPECT_TRUE(
-        validator.ValidateRfc(question, name, "ABCD020315XY1", true, minor, false, message));
+    EXPECT_TRUE(validator.ValidateRfc(question, name, "ABCD020315XY1", RfcKind::kPersonaFisica,
+                                      minor, RfcRole::kHolder, message));
     EXPECT_EQ(question.lastQuestion,
               W("El año del campo "_w) + name +
                   W(" es: \n2002\n\nPara referirse a un año del siglo pasado responda NO"_w));
