@@ -55,6 +55,30 @@ CNF
     cp "$seeds"/*/*.der "$seeds/package_fuzz/"
 fi
 
+# Key files that ask for an absurd amount of key-derivation work, built
+# directly (the ciphertext does not matter: they must be refused unread).
+if [ ! -f "$seeds/private_key_fuzz/pbkdf2-max.der" ]; then
+    genconf() { # name, algorithm section lines
+        local conf
+        conf=$(mktemp)
+        printf '%s\n' 'asn1 = SEQUENCE:epki' '[epki]' 'alg = SEQUENCE:alg' \
+            'data = FORMAT:HEX,OCTETSTRING:00112233445566778899AABBCCDDEEFF' '[alg]' "${@:2}" >"$conf"
+        openssl asn1parse -noout -genconf "$conf" -out "$seeds/private_key_fuzz/$1.der"
+        rm -f "$conf"
+    }
+    pbes2=('oid = OID:PBES2' 'params = SEQUENCE:pbes2' '[pbes2]' 'kdf = SEQUENCE:kdf'
+        'enc = SEQUENCE:enc' '[enc]' 'oid = OID:DES-CBC' 'iv = FORMAT:HEX,OCTETSTRING:0102030405060708'
+        '[kdf]')
+    salt=('params = SEQUENCE:p' '[p]' 'salt = FORMAT:HEX,OCTETSTRING:0102030405060708')
+    genconf pbkdf2-max "${pbes2[@]}" 'oid = OID:PBKDF2' "${salt[@]}" 'iter = INTEGER:2147483647'
+    genconf scrypt-huge-p "${pbes2[@]}" 'oid = OID:id-scrypt' "${salt[@]}" 'n = INTEGER:16384' \
+        'r = INTEGER:8' 'p = INTEGER:4294967295'
+    genconf pkcs12-max 'oid = OID:PBE-SHA1-3DES' "${salt[@]}" 'iter = INTEGER:2147483647'
+    { echo '-----BEGIN ENCRYPTED PRIVATE KEY-----'
+      openssl base64 -in "$seeds/private_key_fuzz/pbkdf2-max.der"
+      echo '-----END ENCRYPTED PRIVATE KEY-----'; } >"$seeds/private_key_fuzz/pbkdf2-max.pem"
+fi
+
 status=0
 for target in "${targets[@]}"; do
     corpus="$build/corpus/$target"
@@ -64,7 +88,7 @@ for target in "${targets[@]}"; do
     [ "$target" = package_fuzz ] && max_len=65536
     echo "== $target: ${seconds}s"
     ASAN_OPTIONS=detect_leaks=1 "$build/fuzz/$target" "$corpus" "$seeds/$target" \
-        -max_total_time="$seconds" -max_len="$max_len" -timeout=10 -rss_limit_mb=2048 \
+        -max_total_time="$seconds" -max_len="$max_len" -timeout=5 -rss_limit_mb=2048 \
         -artifact_prefix="$findings/" -print_final_stats=1 2>&1 |
         tee "$build/$target.log" | grep -E '^(#[0-9]+ +DONE|stat::|==[0-9]+==ERROR|SUMMARY)' ||
         true

@@ -133,7 +133,8 @@ class CryptoSession {
     // Loads an RSA private key: a DER PKCS #8 encrypted key when the file
     // begins with 0x30, a PEM key when it begins with "-". -56 when the
     // file cannot be opened; -41 for a wrong password or anything that is
-    // not an RSA key file.
+    // not an RSA key file, and at once, before any key derivation, for an
+    // encryption whose derivation cost is out of bounds (KeyDerivationCost.h).
     CryptoStatus LoadPrivateKey(const std::filesystem::path& path, std::string_view password,
                                 PkeyPtr& keyOut) const;
 

@@ -12,13 +12,13 @@
 
 #include "crypto/Algorithms.h"
 #include "crypto/CryptoSession.h"
+#include "crypto/KeyDerivationCost.h"
 #include "platform/RegularFile.h"
 
 namespace crypto {
 namespace {
 
 using AsnStringPtr = OpenSslPtr<ASN1_STRING, ASN1_STRING_free>;
-using X509SigPtr = OpenSslPtr<X509_SIG, X509_SIG_free>;
 using Pkcs8InfoPtr = OpenSslPtr<PKCS8_PRIV_KEY_INFO, PKCS8_PRIV_KEY_INFO_free>;
 
 // Key files are small; anything larger is not a key file.
@@ -344,6 +344,10 @@ CryptoStatus CryptoSession::LoadPrivateKeyBytes(std::string_view bytes, std::str
     if (first == 0x30) {
         const unsigned char* p = Data(bytes);
         X509SigPtr encrypted(d2i_X509_SIG(nullptr, &p, static_cast<long>(bytes.size())));
+        // A derivation cost out of all proportion is refused before any work.
+        if (encrypted && !DerivationCostAcceptable(encrypted.get())) {
+            return status::kWrongPassword;
+        }
         if (encrypted) {
             const std::string_view pass = password.data() != nullptr ? password : "";
             Pkcs8InfoPtr info(
@@ -355,6 +359,9 @@ CryptoStatus CryptoSession::LoadPrivateKeyBytes(std::string_view bytes, std::str
             }
         }
     } else if (first == '-') {
+        if (!PemDerivationCostAcceptable(bytes)) {
+            return status::kWrongPassword;
+        }
         BioPtr bio(BIO_new_mem_buf(bytes.data(), static_cast<int>(bytes.size())));
         if (!bio) {
             return status::kAllocation;

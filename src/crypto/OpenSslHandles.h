@@ -34,5 +34,10 @@ using X509ReqPtr = OpenSslPtr<X509_REQ, X509_REQ_free>;
 using X509NamePtr = OpenSslPtr<X509_NAME, X509_NAME_free>;
 using X509StackPtr = OpenSslPtr<STACK_OF(X509), FreeX509Stack>;
 using Pkcs7Ptr = OpenSslPtr<PKCS7, PKCS7_free>;
+using X509SigPtr = OpenSslPtr<X509_SIG, X509_SIG_free>;
+using PbeParamPtr = OpenSslPtr<PBEPARAM, PBEPARAM_free>;
+using Pbe2ParamPtr = OpenSslPtr<PBE2PARAM, PBE2PARAM_free>;
+using Pbkdf2ParamPtr = OpenSslPtr<PBKDF2PARAM, PBKDF2PARAM_free>;
+using ScryptParamsPtr = OpenSslPtr<SCRYPT_PARAMS, SCRYPT_PARAMS_free>;
 
 }  // namespace crypto

@@ -46,13 +46,4 @@ constexpr int DaysInMonth(int year, int month) {
     return month == 2 && IsLeapYear(year) ? 29 : days[month - 1];
 }
 
-// Day of the year counted from 1 on January 1 (month 1..12).
-constexpr int DayOfYear(int year, int month, int day) {
-    int total = day;
-    for (int m = 1; m < month; ++m) {
-        total += DaysInMonth(year, m);
-    }
-    return total;
-}
-
 }  // namespace validation::detail

@@ -154,7 +154,8 @@ void FieldValidator::FormatCharMessage(int index, std::string_view text, std::st
                                        std::string& target) const {
     const bool inside = index >= 0 && static_cast<std::size_t>(index) < text.size();
     const char c = inside ? text[static_cast<std::size_t>(index)] : ' ';
-    target = text::Format(kCharPositionText, {fieldName, c, index + 1});
+    // Widened so that the position of any index, INT_MAX included, is exact.
+    target = text::Format(kCharPositionText, {fieldName, c, static_cast<long long>(index) + 1});
 }
 
 bool FieldValidator::ConfirmMatch(std::string_view fieldName1, std::string_view value1,

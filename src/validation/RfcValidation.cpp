@@ -36,17 +36,18 @@ constexpr bool IsRfcLetter(char c) {
     return IsUpperAscii(c) || c == detail::kEnye || c == '&';
 }
 
+constexpr int kAgeOfMajority = 18;
+
 int TwoDigits(std::string_view s, std::size_t index) {
     return detail::DigitValue(s[index]) * 10 + detail::DigitValue(s[index + 1]);
 }
 
-// Age in years as the program has always reckoned it: 365-day years, the
-// day of the birthday itself still counting as the year before. It never
-// makes an adult of someone under 18.
-double AgeInYears(const platform::DateTime& now, int year, int month, int day) {
-    const int nowDay = detail::DayOfYear(now.year, now.month, now.day);
-    const int birthDay = detail::DayOfYear(year, month, day);
-    return ((now.year - year) * 365 + (nowDay - birthDay - 1)) / 365.0;
+// Whole years of age on the given day: a year is complete on the birthday
+// itself. Someone born on 29 February completes the year on 1 March when the
+// year has no 29 February.
+int AgeInYears(const platform::DateTime& now, int year, int month, int day) {
+    const bool birthdayReached = now.month > month || (now.month == month && now.day >= day);
+    return now.year - year - (birthdayReached ? 0 : 1);
 }
 
 }  // namespace
@@ -134,13 +135,13 @@ bool FieldValidator::CheckRfcFormat(CenturyQuestion& owner, std::string_view rfc
             if (owner.AskYesNo(text::kValidationCaption, question)) {
                 // A year of this century is not by itself a minor's: once the
                 // century is old enough, someone born in it may be of age.
-                minor = AgeInYears(now, year, month, day) < 18.0;
+                minor = AgeInYears(now, year, month, day) < kAgeOfMajority;
             } else {
                 year -= 100;
                 minor = false;
             }
         } else {
-            minor = AgeInYears(now, year, month, day) < 18.0;
+            minor = AgeInYears(now, year, month, day) < kAgeOfMajority;
         }
     } else {
         minor = false;

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "text/Cp1252.h"
 #include "validation/FieldValidator.h"
@@ -181,6 +184,23 @@ TEST(FormatCharMessage, QuotesCharacterAndOneBasedPosition) {
     EXPECT_EQ(target,
               "Verifique el formato de RFC. \n\nEl caracter '\xD1' de la posici\xF3n 3 es "
               "incorrecto.");
+}
+
+// Any index is named without overflow; outside the text it names a blank.
+TEST(FormatCharMessage, ExtremeIndexesNameABlankAtTheirPosition) {
+    const FieldValidator v;
+    const std::pair<int, const char*> cases[] = {
+        {INT_MAX, "2147483648"},
+        {INT_MIN, "-2147483647"},
+        {-1, "0"},
+    };
+    for (const auto& [index, position] : cases) {
+        std::string target;
+        v.FormatCharMessage(index, "ABC", "RFC", target);
+        EXPECT_EQ(target, std::string("Verifique el formato de RFC. \n\nEl caracter ' ' de la "
+                                      "posici\xF3n ") +
+                              position + " es incorrecto.");
+    }
 }
 
 TEST(CopyAllowedPrefix, CopiesUpToLimitPlusOneAllowedCharacters) {

@@ -224,6 +224,45 @@ TEST_F(ValidateRfcTest, CenturyLeapYearsAndMinors) {
     }
 }
 
+// Age is counted in calendar years: of age from the 18th birthday itself,
+// whatever the leap years between. Someone born on 29 February comes of age
+// on 1 March when the 18th year has no 29 February.
+TEST_F(ValidateRfcTest, AgeIsTheCalendarAge) {
+    struct AgeCase {
+        platform::DateTime now;
+        const char* rfc;
+        bool minor;
+    };
+    const AgeCase cases[] = {
+        {{2004, 11, 23, 10, 30, 0}, "ABCD861123XY1", false},
+        {{2004, 11, 23, 10, 30, 0}, "ABCD861124XY1", true},
+        // The 18th birthday in a year with no leap day since the last one.
+        {{2005, 11, 23, 0, 0, 0}, "ABCD871123XY1", false},
+        {{2005, 11, 22, 23, 59, 59}, "ABCD871123XY1", true},
+        // Born 1 March of a leap year: of age on 1 March, and the day after.
+        {{2006, 3, 1, 0, 0, 0}, "ABCD880301XY1", false},
+        {{2006, 3, 2, 0, 0, 0}, "ABCD880301XY1", false},
+        {{2006, 2, 28, 0, 0, 0}, "ABCD880301XY1", true},
+        // Born 29 February.
+        {{2006, 2, 28, 0, 0, 0}, "ABCD880229XY1", true},
+        {{2006, 3, 1, 0, 0, 0}, "ABCD880229XY1", false},
+        {{2010, 2, 28, 0, 0, 0}, "ABCD920229XY1", true},
+        {{2010, 3, 1, 0, 0, 0}, "ABCD920229XY1", false},
+        // Dates across the turn of the year.
+        {{2005, 1, 1, 0, 0, 0}, "ABCD870102XY1", true},
+        {{2005, 1, 1, 0, 0, 0}, "ABCD870101XY1", false},
+    };
+    for (const AgeCase& c : cases) {
+        const platform::FixedClock clock(c.now);
+        const platform::ScopedClock pinned(clock);
+        SCOPED_TRACE(std::to_string(c.now.year) + "-" + std::to_string(c.now.month) + "-" +
+                     std::to_string(c.now.day));
+        const Minor minor = c.minor ? Minor::kYes : Minor::kNo;
+        Check({c.rfc, true, false, true, true, "", 0, minor});
+        Check({c.rfc, true, true, true, !c.minor, c.minor ? kMinorRepresentative : "", 0, minor});
+    }
+}
+
 TEST_F(ValidateRfcTest, CenturyQuestionText) {
     ScriptedQuestion question(false);
     bool minor = true;
