@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "app/AboutDialog.h"
+#include "app/Application.h"
 #include "app/Commands.h"
 #include "crypto/CryptoServices.h"
 #include "text/Cp1252.h"
@@ -23,8 +24,7 @@ MainDialog::MainDialog(std::map<int, TaskFactory> factories)
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setWindowTitle(uikit::ToQt("Solicitud de Certificado Digital (VARNOKE)"_w));
-    uikit::EnsureResources();
-    setWindowIcon(QIcon(QStringLiteral(":/icons/varnoke.svg")));
+    setWindowIcon(ProgramIcon());
 
     menuBar_ = new QMenuBar(this);
     QMenu* system = menuBar_->addMenu(uikit::ToQt("&Sistema"_w));
