@@ -81,6 +81,7 @@ void ConstructProcessObjects() {
 }
 
 int Application::Run() {
+    uikit::InstallHelpKey();
     crypto::RegisterAlgorithmTables();
     fonts_.Wait();
     {
