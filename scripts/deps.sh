@@ -5,9 +5,9 @@ set -euo pipefail
 packages=(
     build-essential cmake pkg-config git clang-format
     qt6-base-dev qt6-base-dev-tools libqt6svg6-dev qt6-translations-l10n
-    libssl-dev openssl zlib1g-dev libminizip-dev
+    libssl-dev openssl zlib1g-dev libminizip-dev libfontconfig-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth imagemagick unzip zip fonts-dejavu-core
+    xvfb xauth xdotool imagemagick unzip zip fonts-dejavu-core
     dpkg-dev file desktop-file-utils appstream lintian
 )
 if [ "${VARNOKE_FUZZ_DEPS:-0}" = 1 ]; then

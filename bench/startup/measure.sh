@@ -3,6 +3,8 @@
 # minimal Qt program showing an empty dialog, on a virtual X display:
 #   bench/startup/measure.sh [build folder, default build/release] [runs, default 15]
 # The two programs take turns, so both see the same load on the machine.
+# Where it may (as root), it runs them with real-time scheduling, so that
+# other work on the machine does not stretch the wall-clock figures.
 # For each it prints the median of the runs: wall-clock time to the first
 # paint, peak resident memory at the first paint, and processor time used by
 # then; then VARNOKE's figures as multiples of the minimal dialog's.
@@ -11,7 +13,12 @@ cd "$(dirname "$0")/../.."
 build=${1:-build/release}
 runs=${2:-15}
 if [ -z "${VARNOKE_ON_XVFB:-}" ]; then
-    exec env VARNOKE_ON_XVFB=1 xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$build" "$runs"
+    realtime=()
+    if chrt -f 50 true 2>/dev/null; then
+        realtime=(chrt -f 50)
+        echo "real-time scheduling (chrt -f 50)"
+    fi
+    exec env VARNOKE_ON_XVFB=1 "${realtime[@]}" xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$build" "$runs"
 fi
 programs=(minimal_first_paint varnoke_first_paint)
 results=$(mktemp)

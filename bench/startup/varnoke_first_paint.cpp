@@ -8,10 +8,12 @@
 #include "crypto/Algorithms.h"
 
 int main(int argc, char* argv[]) {
+    app::FontWarmUp fonts;
     QApplication framework(argc, argv);
     app::PrepareApplication();
     app::ConstructProcessObjects();
     crypto::RegisterAlgorithmTables();
+    fonts.Wait();
     app::MainDialog window;
     FirstPaintWatch watch;
     window.installEventFilter(&watch);

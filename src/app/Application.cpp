@@ -2,8 +2,14 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QImage>
 #include <QLibraryInfo>
+#include <QPixmap>
+#include <QResource>
 #include <QTranslator>
+#include <system_error>
+
+#include <fontconfig/fontconfig.h>
 
 #include "app/MainDialog.h"
 #include "crypto/Algorithms.h"
@@ -14,11 +20,27 @@
 
 namespace app {
 
+QIcon ProgramIcon() {
+    uikit::EnsureResources();
+    // Each size is kept as raw premultiplied RGBA bytes, ready for a pixmap:
+    // no decoding, no drawing.
+    QIcon icon;
+    for (const int size : {16, 32, 64, 128}) {
+        const QByteArray pixels =
+            QResource(QStringLiteral(":/icons/varnoke-%1.rgba").arg(size)).uncompressedData();
+        if (pixels.size() == qsizetype{size} * size * 4) {
+            const QImage image(reinterpret_cast<const uchar*>(pixels.constData()), size, size,
+                               size * 4, QImage::Format_RGBA8888_Premultiplied);
+            icon.addPixmap(QPixmap::fromImage(image));
+        }
+    }
+    return icon.isNull() ? QIcon(QStringLiteral(":/icons/varnoke.svg")) : icon;
+}
+
 void PrepareApplication() {
     QApplication::setApplicationName(QStringLiteral("VARNOKE"));
     QApplication::setDesktopFileName(QStringLiteral("varnoke"));
-    uikit::EnsureResources();
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/varnoke.svg")));
+    QApplication::setWindowIcon(ProgramIcon());
     // The program speaks Spanish whatever the system's language: Qt's own
     // file dialogs and standard buttons too. The catalogue is mapped, not
     // read, so this costs little; without it they stay in English.
@@ -31,6 +53,26 @@ void PrepareApplication() {
     }
 }
 
+FontWarmUp::FontWarmUp() {
+    try {
+        // The configuration is process-wide and its loading thread-safe; the
+        // toolkit's own font database then finds it ready.
+        thread_ = std::thread([] { (void)FcInit(); });
+    } catch (const std::system_error&) {
+        // Without a second thread the toolkit reads it when first needed.
+    }
+}
+
+FontWarmUp::~FontWarmUp() {
+    Wait();
+}
+
+void FontWarmUp::Wait() {
+    if (thread_.joinable()) {
+        thread_.join();
+    }
+}
+
 void ConstructProcessObjects() {
     // Function-local instances: built here in this order, destroyed in
     // reverse after main returns.
@@ -39,7 +81,9 @@ void ConstructProcessObjects() {
 }
 
 int Application::Run() {
+    uikit::InstallHelpKey();
     crypto::RegisterAlgorithmTables();
+    fonts_.Wait();
     {
         MainDialog mainWindow;
         mainWindow.exec();  // the end code is not used

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "app/AboutDialog.h"
+#include "app/Application.h"
 #include "app/Commands.h"
 #include "crypto/CryptoServices.h"
 #include "text/Cp1252.h"
@@ -23,10 +24,12 @@ MainDialog::MainDialog(std::map<int, TaskFactory> factories)
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setWindowTitle(uikit::ToQt("Solicitud de Certificado Digital (VARNOKE)"_w));
-    uikit::EnsureResources();
-    setWindowIcon(QIcon(QStringLiteral(":/icons/varnoke.svg")));
+    setWindowIcon(ProgramIcon());
 
     menuBar_ = new QMenuBar(this);
+    // Once the menu has been used from the keyboard the menu bar keeps the
+    // focus, since the window has no field to hand it back to.
+    menuBar_->installEventFilter(this);
     QMenu* system = menuBar_->addMenu(uikit::ToQt("&Sistema"_w));
     AddCommand(system, "Re&querimiento FEA"_w, kCmdTaxpayerRequest);
     system->addSeparator();
@@ -124,6 +127,21 @@ void MainDialog::keyPressEvent(QKeyEvent* event) {
         }
     }
     uikit::Dialog::keyPressEvent(event);
+}
+
+bool MainDialog::eventFilter(QObject* watched, QEvent* event) {
+    // With the focus on the menu bar and no menu title highlighted, Escape is
+    // the cancel command, as anywhere else in the window: it ends the window.
+    // With a title highlighted it only leaves the menu bar.
+    if (watched == menuBar_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier &&
+            menuBar_->activeAction() == nullptr) {
+            reject();
+            return true;
+        }
+    }
+    return uikit::Dialog::eventFilter(watched, event);
 }
 
 }  // namespace app

@@ -28,6 +28,7 @@ class MainDialog : public uikit::Dialog {
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     QAction* AddCommand(QMenu* menu, std::string_view caption, int commandId);

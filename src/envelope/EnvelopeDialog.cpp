@@ -514,6 +514,9 @@ void EnvelopeDialog::OnGenerate() {
 }
 
 bool EnvelopeDialog::GenerateChecksPass() {
+    if (!CheckPasswordText(kIdPassword, kPasswordName)) {
+        return false;
+    }
     std::string& message = validation::MessageArea();
     if (!validation::FieldValidator::Instance().RequiredField(kPasswordName, password_, message)) {
         WriteControls();

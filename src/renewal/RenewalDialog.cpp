@@ -211,6 +211,9 @@ bool RenewalDialog::InputsPass() {
             return false;
         }
     }
+    if (!CheckPasswordText(kIdPassword, "Contraseña de la Clave Privada"_w)) {
+        return false;
+    }
     if (!KeyOpensWithCertificate()) {
         FieldError(message, kIdChooseCertificate);
         return false;

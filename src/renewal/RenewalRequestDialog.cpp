@@ -244,7 +244,7 @@ bool RenewalRequestDialog::FieldsFilled() {
             return false;
         }
     }
-    return true;
+    return CheckPasswordText(kIdPassword, "Contraseña de la Clave Privada"_w);
 }
 
 bool RenewalRequestDialog::ContentsPass() {

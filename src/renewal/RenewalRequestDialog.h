@@ -39,7 +39,8 @@ class RenewalRequestDialog : public uikit::Dialog {
     void OnChooseKey();
     void OnChooseRenewalPath();
     void OnGenerate();
-    // Every field has text; the first empty one is reported.
+    // Every field has text and the password only characters it can be used
+    // with; the first failure is reported.
     bool FieldsFilled();
     // The request, the certificate with its key and password, and the RFC
     // rule; the first failure is reported.

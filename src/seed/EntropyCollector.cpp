@@ -3,9 +3,12 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyleOptionProgressBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "text/Cp1252.h"
 #include "uikit/Text.h"
@@ -79,6 +82,10 @@ void EntropyCollector::OnContinue() {
     }
 }
 
+int EntropyCollector::Progress() const {
+    return std::clamp(progress_->value(), 0, 100);
+}
+
 void EntropyCollector::StoreSample(int x, int y, int n) {
     if (n < 1) {
         return;
@@ -113,11 +120,53 @@ void EntropyPopup::mouseMoveEvent(QMouseEvent* event) {
         ++count_;
         const QPoint at = event->position().toPoint();
         owner_.StoreSample(at.x(), at.y(), count_);
+        if (owner_.Progress() != shownProgress_) {
+            update();
+        }
         if (count_ == limit_) {
             done(0);
         }
     }
     uikit::Dialog::mouseMoveEvent(event);
+}
+
+std::string_view EntropyPopup::Instruction() {
+    return "MUEVA EL RATÓN (o mouse) sobre esta ventana, en distintas direcciones, hasta que la barra de progreso se complete."_w;
+}
+
+void EntropyPopup::paintEvent(QPaintEvent* event) {
+    uikit::Dialog::paintEvent(event);
+    QPainter painter(this);
+    const QRect area = rect();
+    QFont font = painter.font();
+    font.setPointSizeF(font.pointSizeF() * 1.25);
+    painter.setFont(font);
+    const QFontMetrics metrics(font);
+    const QString instruction = uikit::ToQt(Instruction());
+
+    // The line and, below it, a bar as wide as the line, both centred.
+    const int margin = metrics.height();
+    const int width = std::min(metrics.horizontalAdvance(instruction), area.width() - 2 * margin);
+    const int lineHeight = metrics.height();
+    const int barHeight = metrics.height() * 3 / 2;
+    const int top = area.center().y() - (lineHeight + margin + barHeight) / 2;
+    const QRect line(area.center().x() - width / 2, top, width, lineHeight);
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(line, Qt::AlignCenter | Qt::TextSingleLine,
+                     metrics.elidedText(instruction, Qt::ElideRight, width));
+
+    QStyleOptionProgressBar bar;
+    bar.initFrom(this);
+    bar.rect = QRect(line.left(), line.bottom() + margin, width, barHeight);
+    bar.minimum = 0;
+    bar.maximum = 100;
+    bar.progress = owner_.Progress();
+    bar.text = QStringLiteral("%1%").arg(bar.progress);
+    bar.textVisible = true;
+    bar.textAlignment = Qt::AlignCenter;
+    bar.state |= QStyle::State_Horizontal;
+    style()->drawControl(QStyle::CE_ProgressBar, &bar, &painter, this);
+    shownProgress_ = bar.progress;
 }
 
 void EntropyPopup::keyPressEvent(QKeyEvent* event) {

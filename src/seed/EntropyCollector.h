@@ -7,6 +7,8 @@
 //     if (crypto::SharedSeed().truncated) { ... the collection was cut short ... }
 #pragma once
 
+#include <string_view>
+
 #include "crypto/SeedBuffer.h"
 #include "uikit/Dialog.h"
 
@@ -32,6 +34,8 @@ class EntropyCollector : public uikit::Dialog {
     void StoreSample(int x, int y, int n);
 
     int SamplesRequested() const { return samplesRequested_; }
+    // The position of the progress bar, 0 to 100.
+    int Progress() const;
     crypto::SeedState& Seed() { return seed_; }
     // The popup while it runs (for tests); nullptr otherwise.
     EntropyPopup* Popup() const { return popup_; }
@@ -59,14 +63,21 @@ class EntropyPopup : public uikit::Dialog {
 
     int SampleCount() const { return count_; }
 
+    // The one line of instruction that the popup draws.
+    static std::string_view Instruction();
+
   protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // The popup draws its instruction and the progress itself: a child
+    // widget would take the mouse movements it sits under.
+    void paintEvent(QPaintEvent* event) override;
 
   private:
     EntropyCollector& owner_;
     int limit_;
     int count_ = 0;
+    int shownProgress_ = 0;
 };
 
 }  // namespace seed

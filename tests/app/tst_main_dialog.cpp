@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -222,6 +223,7 @@ class MainDialogTest : public QObject {
     }
 
     void runRegistersTablesAroundTheMainWindow() {
+        FakeMessageBoxes boxes;
         bool registeredWhileShown = false;
         QTimer::singleShot(0, [&] {
             auto* window = qobject_cast<MainDialog*>(QApplication::activeModalWidget());
@@ -229,12 +231,20 @@ class MainDialogTest : public QObject {
                 return;
             }
             registeredWhileShown = crypto::AlgorithmTablesRegistered();
+            // The running program answers F1 outside its own dialogs too.
+            QMessageBox other(QMessageBox::Information, QStringLiteral("VARNOKE"),
+                              QStringLiteral("Hola"), QMessageBox::Ok, window);
+            other.show();
+            QTest::keyClick(&other, Qt::Key_F1);
+            other.hide();
             QTest::keyClick(window, Qt::Key_Escape);
         });
         Application application;
         QCOMPARE(application.Run(), 0);
         QVERIFY(registeredWhileShown);
         QVERIFY(!crypto::AlgorithmTablesRegistered());
+        QCOMPARE(boxes.shown.size(), std::size_t{1});
+        QCOMPARE(boxes.shown[0].caption, std::string("VARNOKE-HELP"));
     }
 };
 

@@ -773,21 +773,30 @@ class EnvelopeDialogTest : public QObject {
             uikit::ToQt(Cp("El campo Contraseña de la Clave Privada debe contener información")));
         QCOMPARE(QApplication::focusWidget(), dialog->Control(EnvelopeDialog::kIdPassword));
 
-        TypeInto(*dialog, EnvelopeDialog::kIdPassword, testsupport::TestPki::kPassword);
+        // A password that cannot reach the key exactly is refused, not turned into "?".
+        TypeInto(*dialog, EnvelopeDialog::kIdPassword, QString::fromUtf8("Prueba2004\u0416"));
         Click(*dialog, EnvelopeDialog::kIdGenerate);
         QCOMPARE(boxes.shown.size(), std::size_t{2});
-        QCOMPARE(uikit::ToQt(boxes.shown[1].text),
+        QVERIFY(boxes.shown[1].text.find(Cp("Contraseña de la Clave Privada")) !=
+                std::string::npos);
+        QCOMPARE(boxes.shown[1].caption, Cp("Validación"));
+        QCOMPARE(QApplication::focusWidget(), dialog->Control(EnvelopeDialog::kIdPassword));
+
+        TypeInto(*dialog, EnvelopeDialog::kIdPassword, testsupport::TestPki::kPassword);
+        Click(*dialog, EnvelopeDialog::kIdGenerate);
+        QCOMPARE(boxes.shown.size(), std::size_t{3});
+        QCOMPARE(uikit::ToQt(boxes.shown[2].text),
                  uikit::ToQt(Cp("No han sido seleccionados archivos para ensobretar")));
 
         Add(*dialog, request);
         Click(*dialog, EnvelopeDialog::kIdGenerate);
-        QCOMPARE(boxes.shown.size(), std::size_t{3});
+        QCOMPARE(boxes.shown.size(), std::size_t{4});
         QCOMPARE(
-            boxes.shown[2].text,
+            boxes.shown[3].text,
             Cp("Error: No obtuvieron los datos al verificar el espacio en la unidad indicada"));
-        QCOMPARE(boxes.shown[2].caption, std::string("ERROR"));
-        QCOMPARE(boxes.shown[2].icon, Icon::kNone);
-        QCOMPARE(boxes.shown[2].buttons, uikit::Buttons::kOk);
+        QCOMPARE(boxes.shown[3].caption, std::string("ERROR"));
+        QCOMPARE(boxes.shown[3].icon, Icon::kNone);
+        QCOMPARE(boxes.shown[3].buttons, uikit::Buttons::kOk);
         QVERIFY(Envelopes().empty());
         QVERIFY(TempIsEmpty());
         QVERIFY(dialog->isVisible());

@@ -121,6 +121,12 @@ class RenewalDialogTest : public QObject {
             D::kIdRenewalPath);
         fileDialogs_->Choices({Files::Q(files_->dir / "x.ren")});
         Click(*dialog, D::kIdChooseRenewal);
+        dialog->ControlAs<QLineEdit>(D::kIdPassword)->setText(QString::fromUtf8("Пароль12ab"));
+        expect(
+            "El campo Contraseña de la Clave Privada contiene caracteres que no es posible "
+            "usar.\nEscríbalo solo con letras del alfabeto latino, números y signos comunes.",
+            D::kIdPassword);
+        TypeInto(*dialog, D::kIdPassword, "otra");
         expect("Contraseña no corresponde a la clave privada ", D::kIdChooseCertificate);
         TypeInto(*dialog, D::kIdPassword, kPassword);
         expect("No corresponde la llave privada al Certificado", D::kIdChooseCertificate);

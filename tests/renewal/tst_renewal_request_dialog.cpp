@@ -153,6 +153,15 @@ class RenewalRequestDialogTest : public QObject {
         expect("Clave Privada del Certificado", D::kIdChooseKey);
         Choose(*dialog, D::kIdChooseKey, files_->key);
         expect("Contraseña de la Clave Privada", D::kIdPassword);
+        // A password with characters that Windows-1252 lacks is refused.
+        dialog->ControlAs<QLineEdit>(D::kIdPassword)->setText(QString::fromUtf8("Пароль12ab"));
+        Click(*dialog, D::kIdGenerate);
+        ExpectBox(*dialog,
+                  QString::fromUtf8("El campo Contraseña de la Clave Privada contiene caracteres "
+                                    "que no es posible usar.\nEscríbalo solo con letras del "
+                                    "alfabeto latino, números y signos comunes."),
+                  "Validación", D::kIdPassword);
+        QVERIFY(!std::filesystem::exists(Proposed()));
         QCOMPARE(boxes_->unscripted, 0);
     }
 

@@ -2,6 +2,7 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 
@@ -187,6 +188,38 @@ class EntropyTest : public QObject {
         for (int i = 500; i < kSeedSize; ++i) {
             QCOMPARE(int(state.bytes[i]), 0);
         }
+    }
+
+    // The popup shows what to do and how far along the user is, drawn by the
+    // popup itself: no child widget sits between it and the mouse.
+    void popupDrawsInstructionAndProgress() {
+        SeedState seed;
+        seed.Prepare();
+        EntropyCollector collector(nullptr, kSeedSize, seed);
+        EntropyPopup popup(collector, kSeedSize);
+        QVERIFY(popup.findChildren<QWidget*>().isEmpty());
+        const std::string_view instruction = EntropyPopup::Instruction();
+        QVERIFY(!instruction.empty());
+        QVERIFY(instruction.find('\n') == std::string_view::npos);
+
+        popup.resize(1200, 700);
+        const QImage atStart = popup.grab().toImage();
+        QSet<QRgb> colours;
+        for (int y = 0; y < atStart.height(); y += 2) {
+            for (int x = 0; x < atStart.width(); x += 2) {
+                colours.insert(atStart.pixel(x, y));
+            }
+        }
+        QVERIFY2(colours.size() > 2, "the popup is an empty window");
+
+        // Movements over the middle, where the text is, are counted too.
+        const QPoint middle = popup.rect().center();
+        for (int n = 1; n <= 500; ++n) {
+            Move(&popup, middle + QPoint(n % 7, n % 5));
+        }
+        QCOMPARE(popup.SampleCount(), 500);
+        QCOMPARE(collector.Progress(), 50);
+        QVERIFY(popup.grab().toImage() != atStart);
     }
 
     void escapeBeforeContinueLeavesFlagAsPrepared() {
