@@ -35,6 +35,9 @@ constexpr std::string_view kCurpName = "CURP del Contribuyente"_w;
 constexpr std::string_view kRepresentativeCurpName = "CURP del Representante Legal"_w;
 constexpr std::string_view kPasswordName = "Contraseña de Revocación"_w;
 constexpr std::string_view kConfirmationName = "Confirmación de Contraseña"_w;
+constexpr std::string_view kUnitName = "Unidad o Sucursal"_w;
+constexpr std::string_view kUnitNameMissing =
+    "Debe proporcionar el nombre de la Unidad o Sucursal."_w;
 constexpr std::string_view kCompanyNameLabel = "Nombre de la Empresa:"_w;
 constexpr std::string_view kPersonNameLabel = "Nombre:"_w;
 
@@ -396,9 +399,7 @@ void SealRequestDialog::OnUnitNameLeave(const uikit::FocusTarget& to) {
     }
     const FlagScope checking(checkingUnitName_);
     if (unitName_.empty()) {
-        uikit::ShowFieldError(this, text::kValidationCaption,
-                              "Debe proporcionar el nombre de la Unidad o Sucursal."_w,
-                              uikit::Icon::kStop, kIdUnitName);
+        FieldError(kUnitNameMissing, kIdUnitName);
     }
 }
 
@@ -408,14 +409,17 @@ void SealRequestDialog::OnContinue() {
     if (!ReadFields()) {
         return;
     }
+    // Only the RFC changes here (trimmed); the other fields keep exactly what
+    // was typed, so that the checks below see it.
     const bool present = validator_.RequiredField(kRfcName, rfc_, message_);
-    WriteFields();
+    ControlAs<QLineEdit>(kIdRfc)->setText(uikit::ToQt(rfc_));
     if (!present) {
         uikit::ShowFieldError(this, text::kValidationCaption, message_, uikit::Icon::kStop, kIdRfc);
         Reset();
         return;
     }
-    if (!CertificateDataValid() || !RevocationPasswordValid() || !RepresentativeValid()) {
+    if (!CertificateDataValid() || !UnitNameValid() || !RevocationPasswordValid() ||
+        !RepresentativeValid()) {
         return;
     }
     if (!GenerateFiles()) {
@@ -484,7 +488,21 @@ bool SealRequestDialog::CertificateDataValid() {
     return true;
 }
 
+// The unit's name becomes the request's unit row, which the envelope needs:
+// it must be there, exactly as typed.
+bool SealRequestDialog::UnitNameValid() {
+    if (unitName_.empty()) {
+        FieldError(kUnitNameMissing, kIdUnitName);
+        return false;
+    }
+    return CheckPasswordText(kIdUnitName, kUnitName);
+}
+
 bool SealRequestDialog::RevocationPasswordValid() {
+    if (!CheckPasswordText(kIdRevocationPassword, kPasswordName) ||
+        !CheckPasswordText(kIdConfirmation, kConfirmationName)) {
+        return false;
+    }
     int which = 0;
     if (!validator_.ConfirmMatch(kPasswordName, revocationPassword_, kConfirmationName,
                                  passwordConfirmation_, which, message_)) {

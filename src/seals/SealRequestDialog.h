@@ -78,6 +78,7 @@ class SealRequestDialog : public uikit::Dialog, public validation::CenturyQuesti
 
     void OnContinue();
     [[nodiscard]] bool CertificateDataValid();
+    [[nodiscard]] bool UnitNameValid();
     [[nodiscard]] bool RevocationPasswordValid();
     [[nodiscard]] bool RepresentativeValid();
     void InvalidCertificate(std::string_view message);

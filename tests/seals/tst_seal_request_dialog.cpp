@@ -612,6 +612,45 @@ class SealRequestDialogTest : public QObject {
         QCOMPARE(FocusId(), D::kIdUnitName);
     }
 
+    // "Continuar" never makes a request without its unit, nor with one whose
+    // characters Windows-1252 lacks: the envelope could not use it.
+    void unitNameAtContinue_data() {
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty (Enter in the confirmation)")
+            << "" << QString("Debe proporcionar el nombre de la Unidad o Sucursal.");
+        QTest::newRow("a character Windows-1252 lacks")
+            << QString::fromUtf8("Łódź")
+            << QString::fromUtf8(
+                   "El campo Unidad o Sucursal contiene caracteres que no es "
+                   "posible usar.\nEscríbalo solo con letras del alfabeto latino, "
+                   "números y signos comunes.");
+    }
+    void unitNameAtContinue() {
+        QFETCH(QString, unit);
+        QFETCH(QString, message);
+        FakeMessageBoxes boxes;
+        auto dialog = OpenWith(entity_);
+        QVERIFY(dialog);
+        if (!unit.isEmpty()) {
+            TypeInto(*dialog, D::kIdUnitName, unit);
+        }
+        EnterRequest(*dialog, QString(), "revoca123", "revoca123");
+        QCOMPARE(boxes.shown.size(), std::size_t{0});
+        if (unit.isEmpty()) {
+            dialog->ControlAs<QLineEdit>(D::kIdUnitName)->clear();
+        }
+        WhenModal<KeyRequestDialog> generation(
+            [](KeyRequestDialog& g) { Click(g, KeyRequestDialog::kIdBack); });
+        QTest::keyClick(dialog->Control(D::kIdConfirmation), Qt::Key_Return);
+        QCOMPARE(generation.runs, 0);
+        QCOMPARE(boxes.shown.size(), std::size_t{1});
+        QCOMPARE(boxes.LastText(), message);
+        QCOMPARE(boxes.shown[0].caption, std::string("Validación"_w));
+        QCOMPARE(FocusId(), D::kIdUnitName);
+        QVERIFY(RequestFieldsEnabled(*dialog));
+    }
+
     // The revocation password rules, in their order; a mismatch, even in
     // letter case or a trailing blank, empties both fields.
     void revocationPasswordRules_data() {
@@ -639,6 +678,13 @@ class SealRequestDialogTest : public QObject {
             << QString::fromUtf8(
                    "El campo de Contraseña de Revocación  debe contener \npor lo "
                    "menos, una combinación de letras y números")
+            << false;
+        QTest::newRow("a character Windows-1252 lacks")
+            << QString::fromUtf8("revocał123") << QString::fromUtf8("revocał123")
+            << QString::fromUtf8(
+                   "El campo Contraseña de Revocación contiene caracteres que no "
+                   "es posible usar.\nEscríbalo solo con letras del alfabeto "
+                   "latino, números y signos comunes.")
             << false;
     }
     void revocationPasswordRules() {
