@@ -12,8 +12,8 @@
 namespace app {
 
 void ApplyCommandLine(const QStringList& arguments) {
-    // The version the about box shows.
-    QCoreApplication::setApplicationVersion(QStringLiteral("1.2"));
+    // The project's version, the one the about box shows.
+    QCoreApplication::setApplicationVersion(QStringLiteral(VARNOKE_VERSION));
     QCommandLineParser parser;
     parser.setApplicationDescription(uikit::ToQt("Solicitud de Certificado Digital (VARNOKE)"_w));
     parser.addHelpOption();

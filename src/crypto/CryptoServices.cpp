@@ -101,6 +101,70 @@ validation::UtcTime ParseValidity(const validation::FieldValidator& validator,
     return t;
 }
 
+// The certificate is in force only strictly between its validity times,
+// both read as UTC, and the clock's UTC time to the second.
+bool CheckInForce(const validation::FieldValidator& validator, std::string_view notBefore,
+                  std::string_view notAfter, std::string& message) {
+    const validation::UtcTime from = ParseValidity(validator, notBefore);
+    if (!from.valid) {
+        message = kBadNotBefore;
+        return false;
+    }
+    const validation::UtcTime to = ParseValidity(validator, notAfter);
+    if (!to.valid) {
+        message = kBadNotAfter;
+        return false;
+    }
+    const platform::DateTime now = platform::CurrentClock().UtcNow();
+    if (!validation::IsEarlier(from.dateTime, now) || !validation::IsEarlier(now, to.dateTime)) {
+        message = kOutOfForce;
+        return false;
+    }
+    return true;
+}
+
+// The certificate's profile must be the one expected.
+bool CheckProfile(const CryptoSession& session, std::string_view certificate, int expectedType,
+                  std::string& message) {
+    int type = kUnidentifiedCertificate;
+    const CryptoStatus classified = session.DetermineCertificateType(certificate, type);
+    if (classified != status::kOk) {
+        message = text::Format(kTypeNotRead, {classified});
+        return false;
+    }
+    if (expectedType < kUnidentifiedCertificate || expectedType > kForeignCertificate) {
+        message = text::Format(kUnknownExpectedType, {expectedType});
+        return false;
+    }
+    if (type != expectedType) {
+        message = kTypeTexts[type];
+        return false;
+    }
+    return true;
+}
+
+// The key file opens with the password (which must be given, even empty)
+// and holds the private half of the certificate's key.
+bool CheckKeyBelongs(const CryptoSession& session, const std::filesystem::path& keyPath,
+                     std::optional<std::string_view> password, const EVP_PKEY* certificateKey,
+                     std::string& message) {
+    if (!password.has_value()) {
+        message = kPasswordMissing;
+        return false;
+    }
+    PkeyPtr privateKey;
+    const CryptoStatus loaded = session.LoadPrivateKey(keyPath, *password, privateKey);
+    if (loaded != status::kOk) {
+        message = text::Format("%s", {DescribeStatus(loaded)});
+        return false;
+    }
+    if (CryptoSession::KeysMatch(certificateKey, privateKey.get()) != status::kOk) {
+        message = kKeyMismatch;
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 CryptoServices::CryptoServices() {
@@ -223,62 +287,13 @@ bool CryptoServices::ReadCertificate(int expectedType, const std::filesystem::pa
         message = text::Format("%s", {DescribeStatus(decoded)});
         return false;
     }
-
-    const validation::UtcTime from = ParseValidity(validator_, notBefore);
-    if (!from.valid) {
-        message = kBadNotBefore;
-        return false;
-    }
-    const validation::UtcTime to = ParseValidity(validator_, notAfter);
-    if (!to.valid) {
-        message = kBadNotAfter;
-        return false;
-    }
-    const platform::DateTime now = platform::CurrentClock().UtcNow();
-    if (!validation::IsEarlier(from.dateTime, now) || !validation::IsEarlier(now, to.dateTime)) {
-        message = kOutOfForce;
-        return false;
-    }
-
     std::string rfc;
-    if (!ReadSubjectElement(subject, kRfcElement, rfc, kRfcSize, nullptr, 0, kRfcLimit, message)) {
-        return false;
-    }
-
-    int type = kUnidentifiedCertificate;
-    const CryptoStatus classified =
-        certificateSession_.DetermineCertificateType(CertificateBytes(), type);
-    if (classified != status::kOk) {
-        message = text::Format(kTypeNotRead, {classified});
-        return false;
-    }
-    if (expectedType < kUnidentifiedCertificate || expectedType > kForeignCertificate) {
-        message = text::Format(kUnknownExpectedType, {expectedType});
-        return false;
-    }
-    if (type != expectedType) {
-        message = kTypeTexts[type];
-        return false;
-    }
-
-    if (!keyPath.has_value()) {
-        return true;
-    }
-    if (!password.has_value()) {
-        message = kPasswordMissing;
-        return false;
-    }
-    PkeyPtr privateKey;
-    const CryptoStatus loaded = keySession_.LoadPrivateKey(*keyPath, *password, privateKey);
-    if (loaded != status::kOk) {
-        message = text::Format("%s", {DescribeStatus(loaded)});
-        return false;
-    }
-    if (CryptoSession::KeysMatch(certificatePublicKey.get(), privateKey.get()) != status::kOk) {
-        message = kKeyMismatch;
-        return false;
-    }
-    return true;
+    return CheckInForce(validator_, notBefore, notAfter, message) &&
+           ReadSubjectElement(subject, kRfcElement, rfc, kRfcSize, nullptr, 0, kRfcLimit,
+                              message) &&
+           CheckProfile(certificateSession_, CertificateBytes(), expectedType, message) &&
+           (!keyPath.has_value() ||
+            CheckKeyBelongs(keySession_, *keyPath, password, certificatePublicKey.get(), message));
 }
 
 bool CryptoServices::CheckFreeSpace(const std::filesystem::path& path, std::int32_t bytesNeeded,

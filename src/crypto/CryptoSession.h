@@ -106,8 +106,10 @@ class CryptoSession {
     // that identifier in the name; without identifiers, entry i receives the
     // name's i-th entry. The validity times receive YYMMDDhhmmss of a
     // UTCTime (12 characters), or the 14 digits YYYYMMDDhhmmss of a
-    // GeneralizedTime. The serial receives the serial number's content octets
-    // up to the first zero octet (at most 59). The public key is the
+    // GeneralizedTime; a time with an offset from UTC is converted to UTC
+    // and given as the 14 digits (empty when it cannot be read). The serial
+    // receives the serial number's content octets up to the first zero
+    // octet (at most 59). The public key is the
     // certificate's RSA key. -45 when the bytes hold no certificate; -40
     // when the key is not RSA; -43 for an unknown identifier.
     CryptoStatus DecodeCertificate(std::string_view bytes, SubjectElements* subjectOut,

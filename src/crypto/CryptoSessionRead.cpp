@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 #include "crypto/Algorithms.h"
 #include "crypto/CryptoSession.h"
@@ -106,10 +107,33 @@ CryptoStatus ReadName(const X509_NAME* name, std::span<const int> ids, SubjectEl
     return status::kOk;
 }
 
+// A time written with an offset from UTC ("+1400", "-0500") in the library's
+// own conversion, as the 14 digits YYYYMMDDhhmmss in UTC; nothing when the
+// library cannot read it. A two-digit year of 50 stays 2050.
+std::string UtcTextOfOffsetTime(const ASN1_TIME* t, std::string_view text) {
+    struct tm utc {};
+    if (ASN1_TIME_to_tm(t, &utc) != 1) {
+        ERR_clear_error();
+        return {};
+    }
+    int year = utc.tm_year + 1900;
+    if (ASN1_STRING_type(t) == V_ASN1_UTCTIME && text.substr(0, 2) == "50") {
+        year += 100;  // the library reads 50 as 1950
+    }
+    char digits[32];
+    std::snprintf(digits, sizeof digits, "%04d%02d%02d%02d%02d%02d", year, utc.tm_mon + 1,
+                  utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec);
+    return digits;
+}
+
 // UTCTime: YYMMDDhhmmss. GeneralizedTime: YYYYMMDDhhmmss, so that a date
-// after 2049 is read as the date it is.
+// after 2049 is read as the date it is. A time with an offset from UTC is
+// converted to UTC and given as the 14 digits.
 std::string ValidityText(const ASN1_TIME* t) {
     const std::string all = StringBytes(t);
+    if (all.find_first_of("+-") != std::string::npos) {
+        return UtcTextOfOffsetTime(t, all);
+    }
     const std::size_t keep = ASN1_STRING_type(t) == V_ASN1_GENERALIZEDTIME ? 14 : 12;
     return all.substr(0, std::min(keep, all.size()));
 }

@@ -41,8 +41,6 @@ constexpr std::string_view kEnvelopeFailed = "No fue posible realizar el ensobre
 constexpr int kAdvancedSignatureCertificate = 1;
 constexpr int kSealRequest = 2;
 
-// The longest working directory that the proposed output path is built from.
-
 // The size a selected entry had when it was added.
 constexpr int kAddedSizeRole = Qt::UserRole;
 

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyleOptionProgressBar>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -108,6 +109,11 @@ EntropyPopup::EntropyPopup(EntropyCollector& owner, int sampleLimit)
     setWindowTitle(uikit::ToQt("Generación de números aleatorios"_w));
     resize(Units().Size(186, 95));
     setMouseTracking(true);
+    // Maximised, and as large as the screen where no window manager
+    // maximises it.
+    if (const QScreen* screen = owner.screen()) {
+        setGeometry(screen->availableGeometry());
+    }
     setWindowState(windowState() | Qt::WindowMaximized);
 }
 
@@ -144,20 +150,24 @@ void EntropyPopup::paintEvent(QPaintEvent* event) {
     const QFontMetrics metrics(font);
     const QString instruction = uikit::ToQt(Instruction());
 
-    // The line and, below it, a bar as wide as the line, both centred.
+    // The line and, below it, a bar as wide as the line, both centred. A
+    // window too narrow for the line (no window manager maximised it)
+    // wraps it.
     const int margin = metrics.height();
-    const int width = std::min(metrics.horizontalAdvance(instruction), area.width() - 2 * margin);
-    const int lineHeight = metrics.height();
+    const int width =
+        std::max(1, std::min(metrics.horizontalAdvance(instruction), area.width() - 2 * margin));
+    constexpr int kTextFlags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap;
+    const int textHeight =
+        metrics.boundingRect(QRect(0, 0, width, area.height()), kTextFlags, instruction).height();
     const int barHeight = metrics.height() * 3 / 2;
-    const int top = area.center().y() - (lineHeight + margin + barHeight) / 2;
-    const QRect line(area.center().x() - width / 2, top, width, lineHeight);
+    const int top = std::max(0, area.center().y() - (textHeight + margin + barHeight) / 2);
+    const QRect text(area.center().x() - width / 2, top, width, textHeight);
     painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawText(line, Qt::AlignCenter | Qt::TextSingleLine,
-                     metrics.elidedText(instruction, Qt::ElideRight, width));
+    painter.drawText(text, kTextFlags, instruction);
 
     QStyleOptionProgressBar bar;
     bar.initFrom(this);
-    bar.rect = QRect(line.left(), line.bottom() + margin, width, barHeight);
+    bar.rect = QRect(text.left(), text.bottom() + margin, width, barHeight);
     bar.minimum = 0;
     bar.maximum = 100;
     bar.progress = owner_.Progress();

@@ -1,11 +1,13 @@
 #include "uikit/SelectFile.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <algorithm>
 
 #include "text/Captions.h"
 #include "text/Cp1252.h"
+#include "text/Format.h"
 #include "uikit/Dialog.h"
 #include "uikit/FileDialogs.h"
 #include "uikit/MessageBoxes.h"
@@ -24,6 +26,20 @@ QString FolderWithSeparator(const QString& path) {
     const qsizetype slash =
         std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QDir::separator()));
     return slash < 0 ? QString() : path.left(slash + 1);
+}
+
+// Asks before a request file under the produced name is replaced; true when
+// there is none or the user agrees.
+bool MayReplaceRequest(uikit::Dialog& owner, const QString& path) {
+    const QFileInfo file(path);
+    if (!file.exists() && !file.isSymLink()) {
+        return true;
+    }
+    const std::string question =
+        text::Format("Existe el archivo de requerimiento: \n %s \n¿Desea sobreescribirlo?"_w,
+                     {uikit::FromQt(path)});
+    return uikit::ShowMessage(&owner, question, text::kProgramCaption, uikit::Icon::kQuestion,
+                              uikit::Buttons::kYesNo) == uikit::Answer::kYes;
 }
 
 }  // namespace
@@ -120,6 +136,11 @@ bool SelectFile(uikit::Dialog& owner, FileAccess access, std::string_view initia
     const bool fits = edit->maxLength() >= path.size() && uikit::ToQt(uikit::FromQt(path)) == path;
     if (!fits) {
         uikit::ShowMessage(&owner, kUnusablePath, text::kValidationCaption, uikit::Icon::kStop);
+        return false;
+    }
+    // The save dialog asked only about the name the user typed.
+    if (namesFixed && kind == FileKind::kRequest && path != *chosen &&
+        !MayReplaceRequest(owner, path)) {
         return false;
     }
     edit->setText(path);

@@ -42,7 +42,10 @@ QStringList NameFilters(std::string_view filterText);
 // path into the edit field editId (for a request or renewal file saved in
 // fixed-name mode: the chosen folder + baseName + ".req"/".ren", dropping the
 // typed name), refreshes the owner's members from its controls and returns
-// true. On cancel changes nothing and returns false. A path that the field
+// true. On cancel changes nothing and returns false. A request saved in
+// fixed-name mode over an existing file other than the one confirmed in the
+// save dialog is asked about ("Existe el archivo de requerimiento: ..."); No
+// changes nothing and returns false. A path that the field
 // cannot hold exactly (longer than its limit, or with characters outside
 // Windows-1252) is refused with a message and also changes nothing (false).
 // Never changes the process's current directory.

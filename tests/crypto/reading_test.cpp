@@ -254,6 +254,18 @@ TEST_F(ReadingTest, ValidityYearsAndMalformedDates) {
         {"991301000000Z", "491231235959Z", "En la fecha inicial del Certificado D\xEDgital"},
         {"000101000000Z", "500230000000Z", "En la fecha final del Certificado D\xEDgital"},
         {"000101000000Z", "5012Z", "En la fecha final del Certificado D\xEDgital"},
+        // A time with an offset from UTC is read as the UTC time it names:
+        // 2050-06-01 11:00, 13:00, 11:00 and 12:00 UTC against now at 12:00.
+        {"000101000000Z", "20500601230000+1200", kOutOfForce},
+        {"000101000000Z", "20500601030000-1000", ""},
+        {"20500601230000+1200", "20600101000000Z", ""},
+        {"20500601130000+0100", "20600101000000Z", kOutOfForce},
+        // A two-digit year of 50 is still 2050 (13:00 UTC).
+        {"000101000000Z", "500601140000+0100", ""},
+        // Offsets the library does not read are refused, not cut off.
+        {"000101000000Z", "20500602000000+1400", "En la fecha final del Certificado D\xEDgital"},
+        {"20300101000000+1400", "20600101000000Z",
+         "En la fecha inicial del Certificado D\xEDgital"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.notBefore) + " " + c.notAfter);

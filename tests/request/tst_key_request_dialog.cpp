@@ -286,7 +286,12 @@ class KeyRequestDialogTest : public QObject {
         auto dialog = Open();
         QVERIFY(dialog);
 
+        // The file under the fixed name is asked about when it is chosen.
+        boxes.Answers({Answer::kYes});
         Click(*dialog, KeyRequestDialog::kIdChooseRequest);
+        QCOMPARE(boxes.shown.size(), std::size_t{1});
+        QVERIFY(boxes.LastText().startsWith("Existe el archivo de requerimiento"));
+        boxes.shown.clear();
         QCOMPARE(FieldText(*dialog, KeyRequestDialog::kIdRequestPath),
                  Q(other / (std::string(kBaseName) + ".req")));
         QCOMPARE(QApplication::focusWidget(), dialog->Control(KeyRequestDialog::kIdChooseKey));
@@ -387,9 +392,12 @@ class KeyRequestDialogTest : public QObject {
                        Q(dir_->path()) + "/" + keyFolder + "/" + kBaseName + ".req"});
         auto dialog = Open();
         QVERIFY(dialog);
+        boxes.Answers({Answer::kYes});  // replace the existing request
         Click(*dialog, KeyRequestDialog::kIdChooseRequest);
         QCOMPARE(FieldText(*dialog, KeyRequestDialog::kIdRequestPath), requestFile);
         Click(*dialog, KeyRequestDialog::kIdChooseKey);
+        boxes.shown.clear();
+        boxes.pending.clear();
         TypePasswords(*dialog, "abcd1234", "abcd1234");
         boxes.Answers({Answer::kYes, Answer::kYes, Answer::kYes});
         const auto seeding = CollectSeedWhenAsked();

@@ -158,15 +158,16 @@ std::string TestPki::MakeCertificate(const CertificateRecipe& recipe) const {
     AddEntries(subject.get(), recipe.subject);
     Require(X509_set_subject_name(x.get(), subject.get()) == 1, "subject");
     Require(X509_set_issuer_name(x.get(), X509_get_subject_name(ca.get())) == 1, "issuer");
-    // A text the library refuses as a time is stored as it stands, as a
-    // UTCTime, so that tests can hold malformed dates.
+    // A text the library refuses as a time is stored as it stands, so that
+    // tests can hold malformed dates: as a GeneralizedTime from 15
+    // characters on, as a UTCTime below.
     const auto makeTime = [](const std::string& text) {
         Ptr<ASN1_TIME, ASN1_TIME_free> t(ASN1_TIME_new());
         Require(t != nullptr, "time");
         if (ASN1_TIME_set_string(t.get(), text.c_str()) != 1) {
             Require(ASN1_STRING_set(t.get(), text.data(), static_cast<int>(text.size())) == 1,
                     "time");
-            t->type = V_ASN1_UTCTIME;
+            t->type = text.size() >= 15 ? V_ASN1_GENERALIZEDTIME : V_ASN1_UTCTIME;
         }
         return t;
     };

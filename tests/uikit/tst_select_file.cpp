@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -13,6 +14,7 @@
 #include "uikit/Text.h"
 
 using testing_qt::FakeFileDialogs;
+using uikit::Answer;
 using uikit::FileAccess;
 using uikit::FileKind;
 using uikit::NamingMode;
@@ -89,6 +91,60 @@ class SelectFileTest : public QObject {
         QVERIFY(SelectFile(owner, FileAccess::kSave, "", 1015, FileKind::kRenewal, "BASE",
                            NamingMode::kFixedName));
         QCOMPARE(owner.path, std::string("/tmp/Años/BASE.ren"_w));
+    }
+
+    // The save dialog asked about the typed name only: an existing request
+    // under the produced name is asked about here, and No keeps it and the
+    // field.
+    void fixedNameAsksBeforeReplacingAnotherFile_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QList<int>>("answers");
+        QTest::addColumn<QString>("question");  // "" when none is asked
+        QTest::addColumn<bool>("accepted");
+        const QString request = QString::fromUtf8(
+            "Existe el archivo de requerimiento: \n %1 \n¿Desea sobreescribirlo?");
+        QTest::newRow("request, No") << "x.txt" << QList<int>{int(Answer::kNo)} << request << false;
+        QTest::newRow("request, Yes")
+            << "x.txt" << QList<int>{int(Answer::kYes)} << request << true;
+        QTest::newRow("produced name typed") << "BASE.req" << QList<int>{} << QString() << true;
+    }
+    void fixedNameAsksBeforeReplacingAnotherFile() {
+        QFETCH(QString, typed);
+        QFETCH(QList<int>, answers);
+        QFETCH(QString, question);
+        QFETCH(bool, accepted);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString produced = folder.path() + "/BASE.req";
+        QFile existing(produced);
+        QVERIFY(existing.open(QIODevice::WriteOnly));
+        existing.write("old");
+        existing.close();
+        FakeFileDialogs files;
+        files.Choices({folder.path() + "/" + typed});
+        testing_qt::FakeMessageBoxes boxes;
+        for (const int answer : answers) {
+            boxes.pending.push_back(static_cast<Answer>(answer));
+        }
+        PathOwner owner;
+        QCOMPARE(SelectFile(owner, FileAccess::kSave, "/datos/previo.req", 1015, FileKind::kRequest,
+                            "BASE", NamingMode::kFixedName),
+                 accepted);
+        if (question.isEmpty()) {
+            QVERIFY(boxes.shown.empty());
+        } else {
+            QCOMPARE(boxes.shown.size(), std::size_t{1});
+            QCOMPARE(uikit::ToQt(boxes.shown[0].text), question.arg(produced));
+            QCOMPARE(boxes.shown[0].caption, std::string("VARNOKE"));
+            QCOMPARE(boxes.shown[0].buttons, uikit::Buttons::kYesNo);
+            QCOMPARE(boxes.shown[0].icon, uikit::Icon::kQuestion);
+            QCOMPARE(boxes.shown[0].owner.data(), &owner);
+        }
+        const QString expected = accepted ? produced : QStringLiteral("/datos/previo.req");
+        QCOMPARE(owner.Field(), expected);
+        QCOMPARE(uikit::ToQt(owner.path), expected);
+        QVERIFY(existing.open(QIODevice::ReadOnly));
+        QCOMPARE(existing.readAll(), QByteArray("old"));
     }
 
     void otherCombinationsKeepTheTypedName_data() {
