@@ -20,10 +20,11 @@
 namespace renewal {
 
 RenewalDialog::RenewalDialog(QWidget* parent, std::string requestRfc, std::string requestPath,
-                             std::string proposedRenewalPath)
+                             std::string proposedRenewalPath, RenewalPathUsed renewalPathUsed)
     : uikit::Dialog(parent),
       requestRfc_(std::move(requestRfc)),
       requestPath_(std::move(requestPath)),
+      renewalPathUsed_(std::move(renewalPathUsed)),
       renewalFile_(std::move(proposedRenewalPath)) {
     setWindowTitle(uikit::ToQt("Formato de Renovación para Certificados de FEA"_w));
     CreateControls();
@@ -234,6 +235,9 @@ void RenewalDialog::OnGenerate() {
     ReadControls();
     if (!InputsPass()) {
         return;
+    }
+    if (renewalPathUsed_) {
+        renewalPathUsed_(renewalFile_);
     }
     if (!KeyOpensWithCertificate()) {
         uikit::ShowFieldError(this, text::kErrorCaption, validation::MessageArea(),

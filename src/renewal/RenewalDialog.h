@@ -7,6 +7,7 @@
 // otherwise. The request and key files of the generation are never changed.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "uikit/Dialog.h"
@@ -27,11 +28,15 @@ class RenewalDialog : public uikit::Dialog {
     static constexpr int kIdGenerate = 1017;
     static constexpr int kIdCancel = 2;
 
+    // Told the output path once Generar's checks pass, before signing; the
+    // request generation keeps it as its renewal path.
+    using RenewalPathUsed = std::function<void(const std::string& renewalPath)>;
+
     // requestRfc: the RFC the request was made for (at most 13 characters);
     // requestPath: the request file to sign; proposedRenewalPath: the output
     // shown until the user chooses another one. Paths are Windows-1252.
     RenewalDialog(QWidget* parent, std::string requestRfc, std::string requestPath,
-                  std::string proposedRenewalPath);
+                  std::string proposedRenewalPath, RenewalPathUsed renewalPathUsed = {});
     ~RenewalDialog() override;
 
     // The output path in the field: the proposed one or the one chosen.
@@ -55,6 +60,7 @@ class RenewalDialog : public uikit::Dialog {
 
     std::string requestRfc_;
     std::string requestPath_;
+    RenewalPathUsed renewalPathUsed_;
 
     // Bound to the controls.
     std::string certificateFile_;

@@ -33,8 +33,9 @@ TaxpayerDataDialog::RenewalDialogFactory& RenewalFactory() {
     static TaxpayerDataDialog::RenewalDialogFactory factory =
         [](const std::string& rfc) -> std::unique_ptr<QDialog> {
         const CurrentFilePaths& paths = CurrentPaths();
-        return std::make_unique<renewal::RenewalDialog>(nullptr, rfc, paths.requestPath,
-                                                        paths.renewalPath);
+        return std::make_unique<renewal::RenewalDialog>(
+            nullptr, rfc, paths.requestPath, paths.renewalPath,
+            [](const std::string& renewalPath) { CurrentPaths().renewalPath = renewalPath; });
     };
     return factory;
 }

@@ -4,6 +4,7 @@
 #include <QTest>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "RenewalTestSupport.h"
 #include "crypto/Algorithms.h"
@@ -42,9 +43,11 @@ class RenewalDialogTest : public QObject {
     std::filesystem::path Proposed() const { return files_->dir / "ABC.ren"; }
 
     std::unique_ptr<D> Open(const std::string& requestRfc = kRfc,
-                            std::optional<std::filesystem::path> proposed = std::nullopt) {
-        auto dialog = std::make_unique<D>(nullptr, requestRfc, files_->request.string(),
-                                          proposed.value_or(Proposed()).string());
+                            std::optional<std::filesystem::path> proposed = std::nullopt,
+                            D::RenewalPathUsed renewalPathUsed = {}) {
+        auto dialog =
+            std::make_unique<D>(nullptr, requestRfc, files_->request.string(),
+                                proposed.value_or(Proposed()).string(), std::move(renewalPathUsed));
         dialog->setModal(true);
         if (!testing_qt::ShowAndActivate(dialog.get())) {
             return nullptr;
@@ -239,6 +242,28 @@ class RenewalDialogTest : public QObject {
         QCOMPARE(dialog->result(), int(QDialog::Accepted));
         QVERIFY(testsupport::ReadFileBytes(chosen) != "old");
         QCOMPARE(boxes_->unscripted, 0);
+    }
+
+    // Once Generar's checks pass, the output path is handed back to the
+    // request generation, before the overwrite question; a refused Generar
+    // hands nothing back.
+    void outputPathHandedBackOnceChecksPass() {
+        testsupport::WriteFileBytes(Proposed(), "old");
+        std::vector<std::string> handed;
+        auto dialog = Open(kRfc, std::nullopt,
+                           [&handed](const std::string& path) { handed.push_back(path); });
+        QVERIFY(dialog);
+        Click(*dialog, D::kIdGenerate);
+        FillInputs(*dialog, QStringLiteral("otra"));
+        Click(*dialog, D::kIdGenerate);
+        QCOMPARE(LastText(), Cp("Contraseña no corresponde a la clave privada "));
+        QVERIFY(handed.empty());
+        TypeInto(*dialog, D::kIdPassword, kPassword);
+        boxes_->Answers({Answer::kNo});
+        Click(*dialog, D::kIdGenerate);
+        QCOMPARE(boxes_->shown.back().buttons, uikit::Buttons::kYesNo);
+        QCOMPARE(handed, std::vector<std::string>{Proposed().string()});
+        QCOMPARE(testsupport::ReadFileBytes(Proposed()), std::string("old"));
     }
 
     // The renewal file verifies against the test authority, gives back the
