@@ -4,8 +4,10 @@
 
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
+#include "platform/UtcTime.h"
 #include "text/Cp1252.h"
 #include "text/Format.h"
+#include "text/SubjectText.h"
 
 namespace crypto {
 namespace {
@@ -72,21 +74,14 @@ std::optional<std::string_view> ElementValue(const SubjectElements& elements, in
     return std::string_view(elements[static_cast<std::size_t>(index)].value);
 }
 
-int DaysInMonth(int year, int month) {
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return month == 2 && leap ? 29 : kDays[month - 1];
-}
-
 // A validity time as DecodeCertificate gives it: YYMMDDhhmmss of a UTCTime
 // follows the two-digit year rule; the 14 digits of a GeneralizedTime carry
 // their own century.
-validation::UtcTime ParseValidity(const validation::FieldValidator& validator,
-                                  std::string_view text) {
+platform::UtcTime ParseValidity(std::string_view text) {
     if (text.size() != 14) {
-        return validator.ParseUtcTime(text);
+        return platform::ParseUtcTime(text);
     }
-    validation::UtcTime t = validator.ParseUtcTime(text.substr(2));
+    platform::UtcTime t = platform::ParseUtcTime(text.substr(2));
     int year = 0;
     bool digits = true;
     for (const char c : text.substr(0, 4)) {
@@ -96,27 +91,26 @@ validation::UtcTime ParseValidity(const validation::FieldValidator& validator,
     t.dateTime.year = year;
     const platform::DateTime& d = t.dateTime;
     t.valid = digits && d.month >= 1 && d.month <= 12 && d.day >= 1 &&
-              d.day <= DaysInMonth(d.year, d.month) && d.hour >= 0 && d.hour <= 23 &&
+              d.day <= platform::DaysInMonth(d.year, d.month) && d.hour >= 0 && d.hour <= 23 &&
               d.minute >= 0 && d.minute <= 59 && d.second >= 0 && d.second <= 59;
     return t;
 }
 
 // The certificate is in force only strictly between its validity times,
 // both read as UTC, and the clock's UTC time to the second.
-bool CheckInForce(const validation::FieldValidator& validator, std::string_view notBefore,
-                  std::string_view notAfter, std::string& message) {
-    const validation::UtcTime from = ParseValidity(validator, notBefore);
+bool CheckInForce(std::string_view notBefore, std::string_view notAfter, std::string& message) {
+    const platform::UtcTime from = ParseValidity(notBefore);
     if (!from.valid) {
         message = kBadNotBefore;
         return false;
     }
-    const validation::UtcTime to = ParseValidity(validator, notAfter);
+    const platform::UtcTime to = ParseValidity(notAfter);
     if (!to.valid) {
         message = kBadNotAfter;
         return false;
     }
     const platform::DateTime now = platform::CurrentClock().UtcNow();
-    if (!validation::IsEarlier(from.dateTime, now) || !validation::IsEarlier(now, to.dateTime)) {
+    if (!platform::IsEarlier(from.dateTime, now) || !platform::IsEarlier(now, to.dateTime)) {
         message = kOutOfForce;
         return false;
     }
@@ -195,7 +189,7 @@ bool CryptoServices::CheckSubjectElement(char kind, const SubjectElements& eleme
                                          int limit, std::string& message) const {
     message.clear();
     std::string copy;
-    if (validator_.CopyAllowedPrefix(ElementValue(elements, index), copy, limit)) {
+    if (text::CopyAllowedPrefix(ElementValue(elements, index), copy, limit)) {
         return true;
     }
     message = text::Format(kReadingError, {DisplayName(kind, index)});
@@ -214,11 +208,11 @@ bool CryptoServices::ReadSubjectElement(const SubjectElements& elements, int ind
         return false;
     }
     std::string copy;
-    validator_.CopyAllowedPrefix(ElementValue(elements, index), copy, limit);
+    text::CopyAllowedPrefix(ElementValue(elements, index), copy, limit);
     if (copy.size() > kScratchLength) {
         copy.resize(kScratchLength);
     }
-    validator_.SplitSlashPair(copy, principal, principalSize, representative, representativeSize);
+    text::SplitSlashPair(copy, principal, principalSize, representative, representativeSize);
     return true;
 }
 
@@ -288,7 +282,7 @@ bool CryptoServices::ReadCertificate(int expectedType, const std::filesystem::pa
         return false;
     }
     std::string rfc;
-    return CheckInForce(validator_, notBefore, notAfter, message) &&
+    return CheckInForce(notBefore, notAfter, message) &&
            ReadSubjectElement(subject, kRfcElement, rfc, kRfcSize, nullptr, 0, kRfcLimit,
                               message) &&
            CheckProfile(certificateSession_, CertificateBytes(), expectedType, message) &&

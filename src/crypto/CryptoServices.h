@@ -18,7 +18,6 @@
 
 #include "crypto/CryptoSession.h"
 #include "crypto/SubjectElements.h"
-#include "validation/FieldValidator.h"
 
 namespace crypto {
 
@@ -105,7 +104,6 @@ class CryptoServices {
     CryptoSession requestSession_;
     CryptoSession certificateSession_;
     CryptoSession keySession_;
-    validation::FieldValidator validator_;
 };
 
 }  // namespace crypto

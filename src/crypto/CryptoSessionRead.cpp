@@ -301,7 +301,7 @@ CryptoStatus CryptoSession::DetermineCertificateType(std::string_view bytes, int
                        X509_NAME_get_index_by_NID(subject, NID_name, -1) >= 0 ||
                        X509_NAME_get_index_by_NID(subject, NID_organizationName, -1) >= 0;
     if (!named) {
-        return kNoHolderName;
+        return status::kNoHolderName;
     }
 
     struct Expectation {

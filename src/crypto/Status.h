@@ -26,6 +26,9 @@ inline constexpr CryptoStatus kValueAssignment = -43;      // setting a value fa
 inline constexpr CryptoStatus kWrongPassword = -41;        // key cannot be decrypted
 inline constexpr CryptoStatus kAllocation = -40;           // work object not created
 inline constexpr CryptoStatus kKeyObjectCreation = -83;    // outside the table
+// A certificate whose subject has neither commonName, name nor
+// organizationName cannot be classified; outside the table.
+inline constexpr CryptoStatus kNoHolderName = -82;
 
 inline constexpr CryptoStatus kFirstTableCode = -81;
 inline constexpr CryptoStatus kLastTableCode = -40;

@@ -47,10 +47,6 @@ enum CertificateType : int {
     kForeignCertificate = 3,  // not issued by the authority
 };
 
-// Classification of a certificate whose subject has neither commonName,
-// name nor organizationName. Outside the status table.
-inline constexpr CryptoStatus kNoHolderName = -82;
-
 // Request kinds that ReadRequest knows.
 inline constexpr int kAdvancedSignatureRequest = 1;
 inline constexpr int kSealRequest = 2;

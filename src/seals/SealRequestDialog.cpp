@@ -1,6 +1,7 @@
 #include "seals/SealRequestDialog.h"
 
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -208,6 +209,25 @@ void SealRequestDialog::CreateControls() {
     // The request fields wait for a certificate.
     for (const int id : {kIdUnitName, kIdRevocationPassword, kIdConfirmation, kIdContinue}) {
         EnableControl(id, false);
+    }
+
+    // Texts wider in this font than in the template widen the frames; the
+    // controls at their right edge follow.
+    int textRight = 0;
+    for (const QLabel* label : findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        textRight = std::max(textRight, label->geometry().right());
+    }
+    const int extra = textRight + units.X(7) - units.Rect(7, 0, 348, 1).right();
+    if (extra > 0) {
+        for (QGroupBox* group : findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly)) {
+            group->resize(group->width() + extra, group->height());
+        }
+        for (const int id : {kIdChooseCertificate, kIdContinue, kIdExit}) {
+            Control(id)->move(Control(id)->x() + extra, Control(id)->y());
+        }
+        for (const int id : {kIdCertificateFile, kIdHolderName, kIdUnitName}) {
+            Control(id)->resize(Control(id)->width() + extra, Control(id)->height());
+        }
     }
 
     QSize size = units.Size(362, 236);

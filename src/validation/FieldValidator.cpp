@@ -1,7 +1,6 @@
 #include "validation/FieldValidator.h"
 
 #include <array>
-#include <tuple>
 
 #include "text/Format.h"
 #include "validation/Characters.h"
@@ -10,13 +9,8 @@ namespace validation {
 namespace {
 
 using detail::IsBlank;
-using detail::TrimBlanks;
 
 constexpr std::string_view kSpecialChars = "ñ,;+*¡!¿?'/:><|°¬#$%&()=[]{}áéíóúÑÁÉÍÓÚ"_w;
-
-// Characters a subject field read from a certificate or request may hold.
-constexpr std::string_view kFreeTextChars =
-    "ABCDEFGHIJKLMNÑOPQRSTUVWXYZabcdefghijklmnñopqrstuvwxyzáéíóúÁÉÍÓÚ0123456789 @.,;:/+&-_*#%$!¿?()={}[]<>"_w;
 
 constexpr std::array<CharClass, 256> kClassTable = [] {
     std::array<CharClass, 256> table{};
@@ -42,14 +36,6 @@ constexpr std::array<CharClass, 256> kClassTable = [] {
     return table;
 }();
 
-constexpr std::array<bool, 256> kFreeTextTable = [] {
-    std::array<bool, 256> table{};
-    for (const char c : kFreeTextChars) {
-        table[static_cast<unsigned char>(c)] = true;
-    }
-    return table;
-}();
-
 constexpr std::string_view kRequiredText = "El campo %s debe contener información"_w;
 constexpr std::string_view kConfirmEmptyText = "ERROR: El campo %s debe contener información"_w;
 constexpr std::string_view kConfirmDifferText =
@@ -62,22 +48,7 @@ constexpr std::string_view kCharPositionText =
 constexpr std::string_view kLettersAndDigitsText =
     "El campo de %s  debe contener \npor lo menos, una combinación de letras y números"_w;
 
-// The number at the start of a two-character field: leading digits only,
-// 0 when there are none.
-int ReadPair(std::string_view text, std::size_t index) {
-    int value = 0;
-    for (std::size_t i = index; i < index + 2 && i < text.size() && detail::IsDigit(text[i]); ++i) {
-        value = value * 10 + detail::DigitValue(text[i]);
-    }
-    return value;
-}
-
 }  // namespace
-
-bool IsEarlier(const platform::DateTime& a, const platform::DateTime& b) {
-    return std::tie(a.year, a.month, a.day, a.hour, a.minute, a.second) <
-           std::tie(b.year, b.month, b.day, b.hour, b.minute, b.second);
-}
 
 bool& HolderIsMinor() {
     static bool holderIsMinor = false;
@@ -193,72 +164,6 @@ bool FieldValidator::LettersAndDigits(std::string_view fieldName, std::string_vi
     }
     message = text::Format(kLettersAndDigitsText, {fieldName});
     return false;
-}
-
-bool FieldValidator::CopyAllowedPrefix(std::optional<std::string_view> source,
-                                       std::string& destination, int limit) const {
-    if (!source || source->empty()) {
-        return false;
-    }
-    std::size_t count = 0;
-    while (count < source->size() && static_cast<long long>(count) <= limit &&
-           kFreeTextTable[static_cast<unsigned char>((*source)[count])]) {
-        ++count;
-    }
-    destination.assign(source->substr(0, count));
-    return count > 0;
-}
-
-void FieldValidator::CopyTruncated(std::string_view text, std::string& destination,
-                                   int size) const {
-    const std::size_t room = size < 1 ? 0 : static_cast<std::size_t>(size) - 1;
-    destination.assign(text.substr(0, room));
-}
-
-void FieldValidator::SplitSlashPair(std::string_view text, std::string& principal,
-                                    int principalSize, std::string* representative,
-                                    int representativeSize) const {
-    principal.clear();
-    if (representative != nullptr) {
-        representative->clear();
-    }
-    if (text.empty()) {
-        return;
-    }
-    const std::string_view trimmed = TrimBlanks(text);
-    const std::size_t slash = trimmed.find('/');
-    if (slash == std::string_view::npos) {
-        CopyTruncated(trimmed, principal, principalSize);
-        return;
-    }
-    // The character just before the slash is the blank of " / "; with the
-    // slash first there is no principal part at all.
-    const std::string_view principalPart = trimmed.substr(0, slash == 0 ? 0 : slash - 1);
-    if (!principalPart.empty()) {
-        CopyTruncated(TrimBlanks(principalPart), principal, principalSize);
-    }
-    if (representative != nullptr) {
-        const std::string_view representativePart = trimmed.substr(slash + 1);
-        if (!representativePart.empty()) {
-            CopyTruncated(TrimBlanks(representativePart), *representative, representativeSize);
-        }
-    }
-}
-
-UtcTime FieldValidator::ParseUtcTime(std::string_view text) const {
-    UtcTime result;
-    platform::DateTime& t = result.dateTime;
-    const int yy = ReadPair(text, 0);
-    t.year = yy <= 50 ? 2000 + yy : 1900 + yy;
-    t.month = ReadPair(text, 2);
-    t.day = ReadPair(text, 4);
-    t.hour = ReadPair(text, 6);
-    t.minute = ReadPair(text, 8);
-    t.second = ReadPair(text, 10);
-    result.valid = t.month >= 1 && t.month <= 12 && t.day >= 1 &&
-                   t.day <= detail::DaysInMonth(t.year, t.month) && t.hour <= 23 &&
-                   t.minute <= 59 && t.second <= 59;
-    return result;
 }
 
 }  // namespace validation

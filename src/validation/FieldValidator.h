@@ -1,6 +1,5 @@
 // Field checks of every dialog: character classes, the generic rules, the RFC,
-// CURP and e-mail validators, and the small text utilities that the readers
-// of requests and certificates use on subject fields.
+// CURP and e-mail validators.
 //
 // All texts are Windows-1252 bytes (one byte is one character; positions in
 // messages count bytes). A check returns true when the value passes; when it
@@ -10,7 +9,6 @@
 // needed: a 255-character name or value never cuts the program's own text.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -44,16 +42,6 @@ enum class RfcRole {
     kHolder,
     kRepresentative,
 };
-
-// A date-time read from a certificate's UTCTime text. `valid` is false when
-// a field is out of range (the fields then hold what was read).
-struct UtcTime {
-    platform::DateTime dateTime;
-    bool valid = false;
-};
-
-// True when a is strictly earlier than b (field by field, year first).
-bool IsEarlier(const platform::DateTime& a, const platform::DateTime& b);
 
 // The century question about a natural person's RFC whose year falls in the
 // current century: "is it this century (Yes) or the last one (No)?". The
@@ -125,29 +113,6 @@ class FieldValidator {
     // character is allowed and not counted.
     bool LettersAndDigits(std::string_view fieldName, std::string_view value,
                           std::string& message) const;
-
-    // ---- text utilities of the request and certificate readers
-
-    // Copies the leading characters of source that belong to the free-text
-    // set, examining indices 0 to limit (so at most limit + 1 characters).
-    // Absent or empty source: false, destination untouched. Otherwise
-    // destination receives the copy and the result tells whether it has at
-    // least one character.
-    bool CopyAllowedPrefix(std::optional<std::string_view> source, std::string& destination,
-                           int limit) const;
-
-    // destination = text cut to size - 1 characters (empty when size < 2).
-    void CopyTruncated(std::string_view text, std::string& destination, int size) const;
-
-    // Splits "principal / representative" into its two parts, trimmed and
-    // cut with CopyTruncated. The character just before the first "/" is
-    // the separator's blank and is dropped. representative may be null.
-    void SplitSlashPair(std::string_view text, std::string& principal, int principalSize,
-                        std::string* representative, int representativeSize) const;
-
-    // Reads YYMMDDhhmmss (anything after the twelfth character is ignored);
-    // YY up to 50 is 20YY, above it 19YY.
-    UtcTime ParseUtcTime(std::string_view text) const;
 
     // ---- RFC
 

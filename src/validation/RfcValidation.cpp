@@ -125,7 +125,7 @@ bool FieldValidator::CheckRfcFormat(CenturyQuestion& owner, std::string_view rfc
         scratch_ = std::string(kDayText);
         return false;
     }
-    if (IsEarlier(now, platform::DateTime{year, month, day, 0, 0, 0})) {
+    if (platform::IsEarlier(now, platform::DateTime{year, month, day, 0, 0, 0})) {
         year -= 100;
     }
 

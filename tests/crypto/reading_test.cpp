@@ -84,7 +84,7 @@ class ReadingTest : public ::testing::Test {
 // ---------------------------------------------------------------- profiles
 
 TEST_F(ReadingTest, CertificateProfilesAreClassifiedFromTheirExtensions) {
-    using Ext = std::vector<testsupport::ExtensionSpec>;
+    using Ext = std::vector<testsupport::ExtensionRecipe>;
     const auto fea = TestPki::AdvancedSignatureExtensions();
     const std::string seal("El certificado corresponde al formato de \nSello Digital"_w);
     const std::string foreign("El certificado no fue expedido por el QTA "_w);

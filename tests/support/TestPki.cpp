@@ -124,14 +124,14 @@ std::vector<NameEntry> TestPki::HolderSubject(const std::string& rfc) {
             {NID_commonName, "JUAN PEREZ LOPEZ", 0}};
 }
 
-std::vector<ExtensionSpec> TestPki::AdvancedSignatureExtensions() {
+std::vector<ExtensionRecipe> TestPki::AdvancedSignatureExtensions() {
     return {{NID_basic_constraints, "CA:FALSE"},
             {NID_key_usage, "digitalSignature,nonRepudiation"},
             {NID_netscape_cert_type, "client,email"},
             {NID_ext_key_usage, "emailProtection,clientAuth"}};
 }
 
-std::vector<ExtensionSpec> TestPki::SealExtensions() {
+std::vector<ExtensionRecipe> TestPki::SealExtensions() {
     return {{NID_basic_constraints, "CA:FALSE"},
             {NID_key_usage, "digitalSignature,nonRepudiation"}};
 }

@@ -24,13 +24,13 @@ struct NameEntry {
 
 // One extension in openssl configuration syntax, e.g.
 // {NID_key_usage, "digitalSignature,nonRepudiation"}.
-using ExtensionSpec = std::pair<int, std::string>;
+using ExtensionRecipe = std::pair<int, std::string>;
 
 enum class TestKey { kHolder, kOther };
 
 struct CertificateRecipe {
     std::vector<NameEntry> subject;
-    std::vector<ExtensionSpec> extensions;
+    std::vector<ExtensionRecipe> extensions;
     // UTCTime "YYMMDDhhmmssZ" or GeneralizedTime "YYYYMMDDhhmmssZ".
     std::string notBefore = "000101000000Z";
     std::string notAfter = "491231235959Z";
@@ -61,8 +61,8 @@ class TestPki {
 
     // Subjects and extension sets of the program's profiles.
     static std::vector<NameEntry> HolderSubject(const std::string& rfc = "ABC010101AB1");
-    static std::vector<ExtensionSpec> AdvancedSignatureExtensions();  // the four
-    static std::vector<ExtensionSpec> SealExtensions();               // the two
+    static std::vector<ExtensionRecipe> AdvancedSignatureExtensions();  // the four
+    static std::vector<ExtensionRecipe> SealExtensions();               // the two
 
     // A certificate signed by the test authority, DER bytes.
     std::string MakeCertificate(const CertificateRecipe& recipe) const;

@@ -2,7 +2,6 @@
 
 #include <climits>
 
-#include <optional>
 #include <string>
 #include <utility>
 
@@ -201,107 +200,6 @@ TEST(FormatCharMessage, ExtremeIndexesNameABlankAtTheirPosition) {
                                       "posici\xF3n ") +
                               position + " es incorrecto.");
     }
-}
-
-TEST(CopyAllowedPrefix, CopiesUpToLimitPlusOneAllowedCharacters) {
-    const FieldValidator v;
-    std::string destination = "untouched";
-    EXPECT_FALSE(v.CopyAllowedPrefix(std::nullopt, destination, 30));
-    EXPECT_EQ(destination, "untouched");
-    EXPECT_FALSE(v.CopyAllowedPrefix(std::string_view(), destination, 30));
-    EXPECT_EQ(destination, "untouched");
-
-    EXPECT_TRUE(v.CopyAllowedPrefix("ABC~DEF", destination, 30));
-    EXPECT_EQ(destination, "ABC");
-    EXPECT_FALSE(v.CopyAllowedPrefix("~ABC", destination, 30));
-    EXPECT_EQ(destination, "");
-
-    const std::string forty(40, 'Q');
-    EXPECT_TRUE(v.CopyAllowedPrefix(forty, destination, 30));
-    EXPECT_EQ(destination, std::string(31, 'Q'));
-
-    // The whole free-text set passes, blank and Spanish letters included;
-    // a NUL byte ends the copy.
-    const std::string freeText = std::string("ÑñáéíóúÁÉÍÓÚ @.,;:/+&-_*#%$!¿?()={}[]<>"_w) + "Zz09";
-    EXPECT_TRUE(v.CopyAllowedPrefix(freeText + '\0' + "X", destination, 1000));
-    EXPECT_EQ(destination, freeText);
-    EXPECT_TRUE(v.CopyAllowedPrefix("AB\"C", destination, 1000));
-    EXPECT_EQ(destination, "AB");
-}
-
-TEST(SplitSlashPair, SeparatesPrincipalAndRepresentative) {
-    const FieldValidator v;
-    const struct {
-        const char* text;
-        int principalSize;
-        const char* principal;
-        const char* representative;
-    } cases[] = {
-        {"RFCX / RFCY", 14, "RFCX", "RFCY"},
-        {"RFCX", 14, "RFCX", ""},
-        {"  RFCX   /   RFCY  ", 14, "RFCX", "RFCY"},
-        {"AB/C", 14, "A", "C"},  // the character before the slash is dropped
-        {"/RFCY", 14, "", "RFCY"},
-        {"RFCX /", 14, "RFCX", ""},
-        {"ABCDEFGHIJKLMNOP / Q", 14, "ABCDEFGHIJKLM", "Q"},
-        {"ABCDEFGHIJKLMNOP", 5, "ABCD", ""},
-        {"A / B / C", 14, "A", "B / C"},
-        {"", 14, "", ""},
-        {"   ", 14, "", ""},
-    };
-    for (const auto& c : cases) {
-        std::string principal = "old";
-        std::string representative = "old";
-        v.SplitSlashPair(c.text, principal, c.principalSize, &representative, 14);
-        EXPECT_EQ(principal, c.principal) << c.text;
-        EXPECT_EQ(representative, c.representative) << c.text;
-    }
-    std::string principal;
-    v.SplitSlashPair("RFCX / RFCY", principal, 14, nullptr, 0);
-    EXPECT_EQ(principal, "RFCX");
-
-    std::string destination = "old";
-    v.CopyTruncated("ABCDEF", destination, 4);
-    EXPECT_EQ(destination, "ABC");
-    v.CopyTruncated("ABCDEF", destination, 0);
-    EXPECT_EQ(destination, "");
-}
-
-TEST(ParseUtcTime, FieldsCenturyAndValidity) {
-    const FieldValidator v;
-    const struct {
-        const char* text;
-        platform::DateTime expected;
-        bool valid;
-    } cases[] = {
-        {"041123043900Z", {2004, 11, 23, 4, 39, 0}, true},
-        {"501231235959Z", {2050, 12, 31, 23, 59, 59}, true},
-        {"510101000000Z", {1951, 1, 1, 0, 0, 0}, true},
-        {"000229000000Z", {2000, 2, 29, 0, 0, 0}, true},
-        {"990101000000", {1999, 1, 1, 0, 0, 0}, true},
-        {"010229000000Z", {2001, 2, 29, 0, 0, 0}, false},
-        {"041323000000Z", {2004, 13, 23, 0, 0, 0}, false},
-        {"041100000000Z", {2004, 11, 0, 0, 0, 0}, false},
-        {"041123240000Z", {2004, 11, 23, 24, 0, 0}, false},
-        {"041123006000Z", {2004, 11, 23, 0, 60, 0}, false},
-        {"041123000060Z", {2004, 11, 23, 0, 0, 60}, false},
-        {"0411230000", {2004, 11, 23, 0, 0, 0}, true},    // short text: missing seconds are 0
-        {"04112X 1-2+3Z", {2004, 11, 2, 0, 0, 0}, true},  // leading digits only, no sign
-        {"", {2000, 0, 0, 0, 0, 0}, false},
-    };
-    for (const auto& c : cases) {
-        const validation::UtcTime t = v.ParseUtcTime(c.text);
-        EXPECT_EQ(t.valid, c.valid) << c.text;
-        EXPECT_EQ(t.dateTime.year, c.expected.year) << c.text;
-        EXPECT_EQ(t.dateTime.month, c.expected.month) << c.text;
-        EXPECT_EQ(t.dateTime.day, c.expected.day) << c.text;
-        EXPECT_EQ(t.dateTime.hour, c.expected.hour) << c.text;
-        EXPECT_EQ(t.dateTime.minute, c.expected.minute) << c.text;
-        EXPECT_EQ(t.dateTime.second, c.expected.second) << c.text;
-    }
-    EXPECT_TRUE(validation::IsEarlier({2004, 11, 23, 4, 39, 0}, {2004, 11, 23, 4, 39, 1}));
-    EXPECT_FALSE(validation::IsEarlier({2004, 11, 23, 4, 39, 1}, {2004, 11, 23, 4, 39, 1}));
-    EXPECT_FALSE(validation::IsEarlier({2005, 1, 1, 0, 0, 0}, {2004, 12, 31, 23, 59, 59}));
 }
 
 }  // namespace

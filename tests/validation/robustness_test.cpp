@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "ValidationFixture.h"
+#include "platform/UtcTime.h"
 #include "text/Cp1252.h"
+#include "text/SubjectText.h"
 #include "validation/FieldValidator.h"
 
 namespace {
@@ -138,17 +140,17 @@ TEST_F(ByteSweep, TextUtilities) {
         ForEachOneByteVariant(base, [&](const std::string& s, std::size_t, char) {
             std::string principal;
             std::string representative;
-            validator.SplitSlashPair(s, principal, 14, &representative, 14);
+            text::SplitSlashPair(s, principal, 14, &representative, 14);
             EXPECT_LE(principal.size(), 13u);
             EXPECT_LE(representative.size(), 13u);
 
             std::string copy;
-            if (validator.CopyAllowedPrefix(s, copy, 5)) {
+            if (text::CopyAllowedPrefix(s, copy, 5)) {
                 EXPECT_EQ(s.compare(0, copy.size(), copy), 0);
                 EXPECT_LE(copy.size(), 6u);
             }
 
-            const validation::UtcTime t = validator.ParseUtcTime(s);
+            const platform::UtcTime t = platform::ParseUtcTime(s);
             if (t.valid) {
                 EXPECT_TRUE(t.dateTime.month >= 1 && t.dateTime.month <= 12) << s;
             }
