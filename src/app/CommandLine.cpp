@@ -12,7 +12,8 @@
 namespace app {
 
 void ApplyCommandLine(const QStringList& arguments) {
-    // The project's version, the one the about box shows.
+    // The program's name and the project's version, the one the about box shows.
+    QCoreApplication::setApplicationName(QStringLiteral("VARNOKE"));
     QCoreApplication::setApplicationVersion(QStringLiteral(VARNOKE_VERSION));
     QCommandLineParser parser;
     parser.setApplicationDescription(uikit::ToQt("Solicitud de Certificado Digital (VARNOKE)"_w));

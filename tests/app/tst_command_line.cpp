@@ -14,10 +14,20 @@ struct Run {
     QString errors;  // stderr
 };
 
-Run RunProgram(const QStringList& arguments) {
+// Where the program may draw: an offscreen screen, or no display at all (a
+// text console, where --help and --version must still answer).
+enum class Graphics { kOffscreen, kNoDisplay };
+
+Run RunProgram(const QStringList& arguments, Graphics graphics = Graphics::kOffscreen) {
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (graphics == Graphics::kOffscreen) {
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    } else {
+        environment.remove(QStringLiteral("DISPLAY"));
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    }
     program.setProcessEnvironment(environment);
     program.start(QStringLiteral(VARNOKE_PROGRAM), arguments);
     if (!program.waitForFinished(30000)) {
@@ -43,10 +53,10 @@ class CommandLineTest : public QObject {
     }
 
     void helpAndVersionPrintAndEnd() {
-        const Run version = RunProgram({QStringLiteral("--version")});
+        const Run version = RunProgram({QStringLiteral("--version")}, Graphics::kNoDisplay);
         QCOMPARE(version.exitCode, 0);
         QCOMPARE(version.output.trimmed(), QStringLiteral("VARNOKE 1.2"));
-        const Run help = RunProgram({QStringLiteral("--help")});
+        const Run help = RunProgram({QStringLiteral("--help")}, Graphics::kNoDisplay);
         QCOMPARE(help.exitCode, 0);
         QVERIFY2(help.output.contains(QStringLiteral("--renovacion")), qPrintable(help.output));
         QVERIFY2(help.output.contains(QString::fromUtf8("archivos de renovación (*.ren)")),
@@ -61,7 +71,7 @@ class CommandLineTest : public QObject {
 
     void unknownArgumentsEndWithAnError() {
         QFETCH(QString, argument);
-        const Run run = RunProgram({argument});
+        const Run run = RunProgram({argument}, Graphics::kNoDisplay);
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.errors.contains(QString(argument).remove(QStringLiteral("--"))),
                  qPrintable(run.errors));
