@@ -12,6 +12,7 @@
 #include <array>
 #include <filesystem>
 #include <optional>
+#include <utility>
 
 #include "crypto/CryptoSession.h"
 #include "crypto/SeedBuffer.h"
@@ -529,6 +530,28 @@ bool KeyRequestDialog::WriteKeyFile(BusyCursor& cursor, const crypto::PkeyPtr& k
                std::string(
                    "\nPor lo que no se generó el archivo de llave privada (*.key)\n\n ¿Volver a intentar crear el archivo de la llave privada?"_w);
     });
+}
+
+KeyGenerationOutcome RunKeyGeneration(std::string_view rfc, std::string_view revocationPassword,
+                                      crypto::SubjectData& subject, std::string baseName,
+                                      RequestKind kind, validation::RfcKind rfcKind) {
+    const crypto::CryptoSession session;
+    std::string code;
+    if (session.ComputeRevocationCode(rfc, revocationPassword, code) != crypto::status::kOk) {
+        session.ResetSubjectTable(subject);
+        return KeyGenerationOutcome::kNoRevocationCode;
+    }
+    subject.attributes[crypto::kChallengePasswordRow].value = code;
+    text::Wipe(code);
+
+    int result = QDialog::Rejected;
+    {
+        KeyRequestDialog generation(nullptr, std::move(baseName), kind, rfcKind, subject);
+        result = generation.exec();
+    }
+    session.ResetSubjectTable(subject);
+    return result == QDialog::Accepted ? KeyGenerationOutcome::kGenerated
+                                       : KeyGenerationOutcome::kCancelled;
 }
 
 }  // namespace request

@@ -550,24 +550,15 @@ bool TaxpayerDataDialog::GenerateFiles(validation::RfcKind kind) {
         crypto::JoinRepresentative(curp_, representativeCurp_);
     subject_.rows[crypto::kEmailAddressRow].value = email_;
 
-    std::string code;
-    if (session.ComputeRevocationCode(rfc_, revocationPassword_, code) != crypto::status::kOk) {
-        session.ResetSubjectTable(subject_);
+    const KeyGenerationOutcome outcome =
+        RunKeyGeneration(rfc_, revocationPassword_, subject_, rfc_ + TimeSuffix(),
+                         RequestKind::kAdvancedSignature, kind);
+    if (outcome == KeyGenerationOutcome::kNoRevocationCode) {
         FieldError("Verifique la contraseña de revocación.\nNo se puede generar el código."_w,
                    kIdRevocationPassword);
         return false;
     }
-    subject_.attributes[crypto::kChallengePasswordRow].value = code;
-    text::Wipe(code);
-
-    int result = QDialog::Rejected;
-    {
-        KeyRequestDialog generation(nullptr, rfc_ + TimeSuffix(), RequestKind::kAdvancedSignature,
-                                    kind, subject_);
-        result = generation.exec();
-    }
-    session.ResetSubjectTable(subject_);
-    if (result != QDialog::Accepted) {
+    if (outcome != KeyGenerationOutcome::kGenerated) {
         // The data stay for another attempt; the RFC is checked again.
         holderRfc_.Distrust();
         representative_.Clear();

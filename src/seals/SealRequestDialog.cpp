@@ -576,24 +576,14 @@ bool SealRequestDialog::GenerateFiles() {
         holderName_;
     subject_.rows[crypto::kOrganizationalUnitRow].value = unitName_;
 
-    std::string code;
-    if (session.ComputeRevocationCode(rfc_, revocationPassword_, code) != crypto::status::kOk) {
-        session.ResetSubjectTable(subject_);
+    const request::KeyGenerationOutcome outcome = request::RunKeyGeneration(
+        rfc_, revocationPassword_, subject_, baseName, request::RequestKind::kSeal, rfcKind_);
+    if (outcome == request::KeyGenerationOutcome::kNoRevocationCode) {
         FieldError("Verifique la contraseña de revocación.\nNo se puede generar el código."_w,
                    kIdRevocationPassword);
         return false;
     }
-    subject_.attributes[crypto::kChallengePasswordRow].value = code;
-    text::Wipe(code);
-
-    int result = QDialog::Rejected;
-    {
-        request::KeyRequestDialog generation(nullptr, baseName, request::RequestKind::kSeal,
-                                             rfcKind_, subject_);
-        result = generation.exec();
-    }
-    session.ResetSubjectTable(subject_);
-    return result == QDialog::Accepted;
+    return outcome == request::KeyGenerationOutcome::kGenerated;
 }
 
 void SealRequestDialog::AfterGeneration() {
