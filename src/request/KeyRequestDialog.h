@@ -35,6 +35,10 @@ enum class RequestKind : int {
 // requests under the name the user types.
 uikit::NamingMode NamingModeFor(RequestKind kind);
 
+// The ending of a proposed base name: "_" and the two-digit year, month, day,
+// hour and minute of the local time.
+std::string LocalTimeSuffix();
+
 // How a hand-off to the key dialog ended.
 enum class KeyGenerationOutcome : int {
     kNoRevocationCode,  // the revocation code could not be computed

@@ -6,7 +6,6 @@
 #include <array>
 
 #include "crypto/CryptoSession.h"
-#include "platform/Clock.h"
 #include "renewal/RenewalDialog.h"
 #include "request/CurrentFilePaths.h"
 #include "request/KeyRequestDialog.h"
@@ -51,17 +50,6 @@ class BusyScope {
   private:
     bool& busy_;
 };
-
-// "_" and YYMMDDhhmm of the local time.
-std::string TimeSuffix() {
-    const platform::DateTime now = platform::CurrentClock().LocalNow();
-    std::string suffix = "_";
-    for (const int part : {now.year % 100, now.month, now.day, now.hour, now.minute}) {
-        suffix += static_cast<char>('0' + part / 10 % 10);
-        suffix += static_cast<char>('0' + part % 10);
-    }
-    return suffix;
-}
 
 }  // namespace
 
@@ -551,7 +539,7 @@ bool TaxpayerDataDialog::GenerateFiles(validation::RfcKind kind) {
     subject_.rows[crypto::kEmailAddressRow].value = email_;
 
     const KeyGenerationOutcome outcome =
-        RunKeyGeneration(rfc_, revocationPassword_, subject_, rfc_ + TimeSuffix(),
+        RunKeyGeneration(rfc_, revocationPassword_, subject_, rfc_ + LocalTimeSuffix(),
                          RequestKind::kAdvancedSignature, kind);
     if (outcome == KeyGenerationOutcome::kNoRevocationCode) {
         FieldError("Verifique la contraseña de revocación.\nNo se puede generar el código."_w,

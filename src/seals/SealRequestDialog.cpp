@@ -13,7 +13,6 @@
 
 #include "crypto/CryptoServices.h"
 #include "crypto/CryptoSession.h"
-#include "platform/Clock.h"
 #include "request/KeyRequestDialog.h"
 #include "text/Captions.h"
 #include "text/Cp1252.h"
@@ -82,14 +81,7 @@ class TypingLimit : public QValidator {
 
 // "_", two-digit year, month, day, hour and minute of the local time, "S".
 std::string SealSuffix() {
-    const platform::DateTime now = platform::CurrentClock().LocalNow();
-    std::string suffix = "_";
-    for (const int part : {now.year % 100, now.month, now.day, now.hour, now.minute}) {
-        suffix += static_cast<char>('0' + part / 10 % 10);
-        suffix += static_cast<char>('0' + part % 10);
-    }
-    suffix += 'S';
-    return suffix;
+    return request::LocalTimeSuffix() + 'S';
 }
 
 // A path as the file system spells it (the field's own text).
