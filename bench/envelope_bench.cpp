@@ -68,7 +68,7 @@ struct World {
             std::size_t length = request.size();
             if (session.CreateRequest(request, length, key, crypto::SubjectRequestRows(subject),
                                       crypto::AttributeRequestRows(subject),
-                                      crypto::digest::kSha1) != 0) {
+                                      crypto::DigestKind::kSha1) != 0) {
                 std::abort();
             }
             if (total + length > kEnvelopeBytes) {

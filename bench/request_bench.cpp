@@ -60,12 +60,13 @@ void BM_KeyPairRequestAndFiles(benchmark::State& state) {
         std::size_t length = buffer.size();
         if (session.GenerateKeyPair(1024, key) != 0 ||
             session.CreateRequest(buffer, length, key, subject, attributes,
-                                  crypto::digest::kSha1) != 0 ||
+                                  crypto::DigestKind::kSha1) != 0 ||
             !session.WriteWholeFile(
                 folder.path() / "r.req",
                 std::string_view(reinterpret_cast<const char*>(buffer.data()), length)) ||
             session.WritePrivateKeyFile(folder.path() / "r.key", key, kPassword,
-                                        crypto::cipher::kDesCbc, crypto::keyfile::kPkcs8Der) != 0) {
+                                        crypto::CipherKind::kDesCbc,
+                                        crypto::KeyFileFormat::kPkcs8Der) != 0) {
             state.SkipWithError("generation failed");
             return;
         }

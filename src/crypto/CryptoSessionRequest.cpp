@@ -112,15 +112,15 @@ int ResolveName(std::string_view name) {
 
 const char* DigestName(DigestKind kind, const char* otherwise) {
     switch (kind) {
-        case digest::kMd5:
+        case DigestKind::kMd5:
             return "MD5";
-        case digest::kSha1:
+        case DigestKind::kSha1:
             return "SHA1";
-        case digest::kMd2:
+        case DigestKind::kMd2:
             return "MD2";
-        case digest::kMd4:
+        case DigestKind::kMd4:
             return "MD4";
-        case digest::kRipemd160:
+        case DigestKind::kRipemd160:
             return "RIPEMD160";
         default:
             return otherwise;
@@ -129,19 +129,19 @@ const char* DigestName(DigestKind kind, const char* otherwise) {
 
 const char* CipherName(CipherKind kind) {
     switch (kind) {
-        case cipher::kRc2Cbc64:
+        case CipherKind::kRc2Cbc64:
             return "RC2-64-CBC";
-        case cipher::kBlowfishCbc:
+        case CipherKind::kBlowfishCbc:
             return "BF-CBC";
-        case cipher::kRc4:
+        case CipherKind::kRc4:
             return "RC4";
-        case cipher::kIdeaCbc:
+        case CipherKind::kIdeaCbc:
             return "IDEA-CBC";
-        case cipher::kCast5Cbc:
+        case CipherKind::kCast5Cbc:
             return "CAST5-CBC";
-        case cipher::kRc5Cbc:
+        case CipherKind::kRc5Cbc:
             return "RC5-CBC";
-        case cipher::kAes128Cbc:
+        case CipherKind::kAes128Cbc:
             return "AES-128-CBC";
         default:
             return "DES-CBC";
@@ -281,7 +281,7 @@ CryptoStatus CryptoSession::ComputeRevocationCode(std::string_view rfc, std::str
     joined.append(password);
     std::array<unsigned char, 40> digestBytes{};
     std::size_t digestLength = 0;
-    const CryptoStatus s = ComputeDigest(joined, digest::kSha1, digestBytes, digestLength);
+    const CryptoStatus s = ComputeDigest(joined, DigestKind::kSha1, digestBytes, digestLength);
     text::Wipe(joined);
     if (s != status::kOk) {
         return s;
@@ -429,7 +429,7 @@ CryptoStatus CryptoSession::WritePrivateKey(const PkeyPtr& key, std::string_view
     if (!chosen) {
         return status::kRsaFileCreate;
     }
-    const CryptoStatus s = format == keyfile::kTraditionalPem
+    const CryptoStatus s = format == KeyFileFormat::kTraditionalPem
                                ? WriteTraditionalPem(key.get(), password, file, chosen.get())
                                : WritePkcs8Der(key.get(), password, file, chosen.get());
     if (s != status::kOk) {

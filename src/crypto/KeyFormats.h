@@ -8,35 +8,39 @@ namespace crypto {
 
 // Digest of ComputeDigest and of the request signature. Any other value
 // means MD5 for ComputeDigest and SHA-1 for CreateRequest.
-using DigestKind = int;
-namespace digest {
-inline constexpr DigestKind kMd5 = 1;
-inline constexpr DigestKind kSha1 = 2;
-inline constexpr DigestKind kMd2 = 3;
-inline constexpr DigestKind kMd4 = 4;
-inline constexpr DigestKind kRipemd160 = 5;
-}  // namespace digest
+//
+// The system's OpenSSL 3 lacks MD2: ComputeDigest with kMd2 gives -40 and
+// CreateRequest gives -43, writing nothing.
+enum class DigestKind : int {
+    kMd5 = 1,
+    kSha1 = 2,
+    kMd2 = 3,  // unsupported (see above)
+    kMd4 = 4,
+    kRipemd160 = 5,
+};
 
 // Cipher that protects a private key file. Any other value means DES-CBC.
-using CipherKind = int;
-namespace cipher {
-inline constexpr CipherKind kDesCbc = 1;
-inline constexpr CipherKind kRc2Cbc64 = 2;
-inline constexpr CipherKind kBlowfishCbc = 3;
-inline constexpr CipherKind kRc4 = 4;
-inline constexpr CipherKind kIdeaCbc = 5;
-inline constexpr CipherKind kCast5Cbc = 6;
-inline constexpr CipherKind kRc5Cbc = 7;
-inline constexpr CipherKind kAes128Cbc = 8;
-}  // namespace cipher
+//
+// The system's OpenSSL 3 lacks IDEA and RC5: WritePrivateKey and
+// WritePrivateKeyFile with kIdeaCbc or kRc5Cbc give -52, and no key file is
+// created (an earlier file of that name is left as it was).
+enum class CipherKind : int {
+    kDesCbc = 1,
+    kRc2Cbc64 = 2,
+    kBlowfishCbc = 3,
+    kRc4 = 4,
+    kIdeaCbc = 5,  // unsupported (see above)
+    kCast5Cbc = 6,
+    kRc5Cbc = 7,  // unsupported (see above)
+    kAes128Cbc = 8,
+};
 
 // Layout of a private key file. Any value other than kTraditionalPem means
 // kPkcs8Der.
-using KeyFileFormat = int;
-namespace keyfile {
-inline constexpr KeyFileFormat kPkcs8Der = 1;        // our *.key files
-inline constexpr KeyFileFormat kTraditionalPem = 2;  // "RSA PRIVATE KEY" with PEM encryption
-}  // namespace keyfile
+enum class KeyFileFormat : int {
+    kPkcs8Der = 1,        // our *.key files
+    kTraditionalPem = 2,  // "RSA PRIVATE KEY" with PEM encryption
+};
 
 // Set to 2 when EncodeBase64 refuses an output buffer that is too small;
 // nothing clears it except ClearBase64Error.

@@ -469,7 +469,7 @@ bool KeyRequestDialog::BuildRequest(BusyCursor& cursor, const crypto::PkeyPtr& k
     std::array<unsigned char, kRequestCapacity> buffer{};
     std::size_t length = buffer.size();
     const crypto::CryptoStatus s = crypto::CryptoSession().CreateRequest(
-        buffer, length, key, subject, attributes, crypto::digest::kSha1);
+        buffer, length, key, subject, attributes, crypto::DigestKind::kSha1);
     if (s != crypto::status::kOk) {
         cursor.Pause();
         Message(
@@ -518,7 +518,7 @@ bool KeyRequestDialog::WriteKeyFile(BusyCursor& cursor, const crypto::PkeyPtr& k
         bool opened = false;
         const crypto::CryptoStatus s = crypto::CryptoSession().WritePrivateKeyFile(
             FileSystemPath(ControlAs<QLineEdit>(kIdKeyPath)->text()), key, keyPassword,
-            crypto::cipher::kDesCbc, crypto::keyfile::kPkcs8Der, &opened);
+            crypto::CipherKind::kDesCbc, crypto::KeyFileFormat::kPkcs8Der, &opened);
         if (s == crypto::status::kOk) {
             return std::nullopt;
         }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <array>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -22,12 +23,14 @@ using testsupport::ShellQuote;
 namespace {
 
 const std::string kProviders = " -provider legacy -provider default";
+constexpr crypto::CipherKind kDes = crypto::CipherKind::kDesCbc;
+constexpr crypto::KeyFileFormat kDer = crypto::KeyFileFormat::kPkcs8Der;
 
 class KeyFileTest : public ::testing::Test {
   protected:
     std::filesystem::path Write(const std::string& name, const std::string& password,
-                                crypto::CipherKind cipher = crypto::cipher::kDesCbc,
-                                crypto::KeyFileFormat format = crypto::keyfile::kPkcs8Der) {
+                                crypto::CipherKind cipher = crypto::CipherKind::kDesCbc,
+                                crypto::KeyFileFormat format = crypto::KeyFileFormat::kPkcs8Der) {
         const auto path = dir_ / name;
         bool opened = false;
         EXPECT_EQ(session_.WritePrivateKeyFile(path, keytest::SharedKey(), password, cipher, format,
@@ -123,7 +126,8 @@ TEST_F(KeyFileTest, OtherCiphersAndTheTraditionalPemFormat) {
         crypto::CipherKind cipher;
         const char* name;
     } cases[] = {
-        {crypto::cipher::kAes128Cbc, "aes-128-cbc"}, {0, "des-cbc"},  // any other kind is DES-CBC
+        {crypto::CipherKind::kAes128Cbc, "aes-128-cbc"},
+        {static_cast<crypto::CipherKind>(0), "des-cbc"},  // any other kind is DES-CBC
     };
     for (const auto& c : cases) {
         const auto path = Write("c.key", "Clave1234", c.cipher);
@@ -133,13 +137,40 @@ TEST_F(KeyFileTest, OtherCiphersAndTheTraditionalPemFormat) {
         EXPECT_EQ(DecryptedModulus(path, "Clave1234"), modulus);
     }
 
-    const auto pem =
-        Write("k.pem", "Clave1234", crypto::cipher::kDesCbc, crypto::keyfile::kTraditionalPem);
+    const auto pem = Write("k.pem", "Clave1234", crypto::CipherKind::kDesCbc,
+                           crypto::KeyFileFormat::kTraditionalPem);
     const std::string text = testsupport::ReadFileBytes(pem);
     EXPECT_EQ(text.rfind("-----BEGIN RSA PRIVATE KEY-----\n", 0), 0u) << text;
     EXPECT_NE(text.find("DEK-Info: DES-CBC,"), std::string::npos) << text;
     EXPECT_EQ(DecryptedModulus(pem, "Clave1234", false), modulus);
     EXPECT_EQ(DecryptedModulus(pem, "Clave123", false), "");
+}
+
+// The system's OpenSSL lacks these kinds; each fails with its documented
+// status and leaves an earlier file untouched.
+TEST_F(KeyFileTest, UnsupportedKindsGiveTheirStatusAndWriteNothing) {
+    const auto path = dir_ / "k.key";
+    testsupport::WriteFileBytes(path, "earlier key");
+    for (const crypto::CipherKind cipher :
+         {crypto::CipherKind::kIdeaCbc, crypto::CipherKind::kRc5Cbc}) {
+        for (const crypto::KeyFileFormat format :
+             {crypto::KeyFileFormat::kPkcs8Der, crypto::KeyFileFormat::kTraditionalPem}) {
+            SCOPED_TRACE(static_cast<int>(cipher) * 10 + static_cast<int>(format));
+            EXPECT_EQ(session_.WritePrivateKeyFile(path, keytest::SharedKey(), "Clave1234", cipher,
+                                                   format),
+                      -52);
+            EXPECT_EQ(testsupport::ReadFileBytes(path), "earlier key");
+        }
+    }
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir_.path())) {
+        ++files;
+    }
+    EXPECT_EQ(files, 1u) << "no temporary file left behind";
+
+    std::array<unsigned char, 20> digest{};
+    std::size_t length = 0;
+    EXPECT_EQ(session_.ComputeDigest("abc", crypto::DigestKind::kMd2, digest, length), -40);
 }
 
 TEST_F(KeyFileTest, FailedWritesGive52AndLeaveNoPartialFile) {
@@ -148,15 +179,15 @@ TEST_F(KeyFileTest, FailedWritesGive52AndLeaveNoPartialFile) {
     // A stream whose writes fail once flushed.
     std::FILE* full = std::fopen("/dev/full", "wb");
     ASSERT_NE(full, nullptr);
-    EXPECT_EQ(session_.WritePrivateKey(key, "Clave1234", full, 1, 1), -52);
+    EXPECT_EQ(session_.WritePrivateKey(key, "Clave1234", full, kDes, kDer), -52);
     std::fclose(full);
-    EXPECT_EQ(session_.WritePrivateKey(key, "Clave1234", nullptr, 1, 1), -52);
+    EXPECT_EQ(session_.WritePrivateKey(key, "Clave1234", nullptr, kDes, kDer), -52);
 
     // A folder that does not exist: the file cannot even be created.
     bool opened = true;
-    EXPECT_EQ(
-        session_.WritePrivateKeyFile(dir_ / "missing" / "k.key", key, "Clave1234", 1, 1, &opened),
-        -52);
+    EXPECT_EQ(session_.WritePrivateKeyFile(dir_ / "missing" / "k.key", key, "Clave1234", kDes, kDer,
+                                           &opened),
+              -52);
     EXPECT_FALSE(opened);
 
     // A write that fails half-way keeps the earlier file and leaves no other.
@@ -165,14 +196,14 @@ TEST_F(KeyFileTest, FailedWritesGive52AndLeaveNoPartialFile) {
     const auto before = keytest::FolderNames(dir_.path());
     {
         const keytest::ScopedFileSizeLimit limit(100);
-        EXPECT_EQ(session_.WritePrivateKeyFile(path, key, "Clave1234", 1, 1, &opened), -52);
+        EXPECT_EQ(session_.WritePrivateKeyFile(path, key, "Clave1234", kDes, kDer, &opened), -52);
         EXPECT_TRUE(opened);
     }
     EXPECT_EQ(testsupport::ReadFileBytes(path), "earlier");
     EXPECT_EQ(keytest::FolderNames(dir_.path()), before);
 
     // The key is still usable afterwards, and replaces the earlier file.
-    EXPECT_EQ(session_.WritePrivateKeyFile(path, key, "Clave1234", 1, 1), 0);
+    EXPECT_EQ(session_.WritePrivateKeyFile(path, key, "Clave1234", kDes, kDer), 0);
     EXPECT_EQ(DecryptedModulus(path, "Clave1234"), keytest::ModulusHex(key));
 }
 
@@ -180,7 +211,7 @@ TEST_F(KeyFileTest, KeysWithoutModulusGive40) {
     const crypto::PkeyPtr none;
     const crypto::PkeyPtr ec(EVP_PKEY_Q_keygen(nullptr, nullptr, "EC", "P-256"));
     for (const crypto::PkeyPtr* key : {&none, &ec}) {
-        EXPECT_EQ(session_.WritePrivateKeyFile(dir_ / "k.key", *key, "Clave1234", 1, 1), -40);
+        EXPECT_EQ(session_.WritePrivateKeyFile(dir_ / "k.key", *key, "Clave1234", kDes, kDer), -40);
     }
     EXPECT_FALSE(std::filesystem::exists(dir_ / "k.key"));
 }

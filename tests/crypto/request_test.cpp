@@ -59,7 +59,7 @@ class RequestTest : public ::testing::Test {
     // Builds a request with the shared key; returns the status.
     crypto::CryptoStatus Create(const std::vector<RequestRow>& subject,
                                 const std::vector<RequestRow>& attributes,
-                                crypto::DigestKind digest = crypto::digest::kSha1) {
+                                crypto::DigestKind digest = crypto::DigestKind::kSha1) {
         buffer_.assign(4096, 0);
         length_ = buffer_.size();
         return session_.CreateRequest(buffer_, length_, keytest::SharedKey(), subject, attributes,
@@ -125,29 +125,29 @@ TEST(DigestTest, KindsStatusesAndBuffers) {
         crypto::DigestKind kind;
         const char* hex;
     } cases[] = {
-        {crypto::digest::kMd5, "900150983cd24fb0d6963f7d28e17f72"},
-        {crypto::digest::kSha1, "a9993e364706816aba3e25717850c26c9cd0d89d"},
-        {crypto::digest::kMd4, "a448017aaf21d8525fc10ae87aa6729d"},
-        {crypto::digest::kRipemd160, "8eb208f7e05d987a9b044a8e98c6b087f15a0bfc"},
-        {0, "900150983cd24fb0d6963f7d28e17f72"},  // any other kind is MD5
-        {42, "900150983cd24fb0d6963f7d28e17f72"},
+        {crypto::DigestKind::kMd5, "900150983cd24fb0d6963f7d28e17f72"},
+        {crypto::DigestKind::kSha1, "a9993e364706816aba3e25717850c26c9cd0d89d"},
+        {crypto::DigestKind::kMd4, "a448017aaf21d8525fc10ae87aa6729d"},
+        {crypto::DigestKind::kRipemd160, "8eb208f7e05d987a9b044a8e98c6b087f15a0bfc"},
+        {static_cast<crypto::DigestKind>(0), "900150983cd24fb0d6963f7d28e17f72"},  // any other: MD5
+        {static_cast<crypto::DigestKind>(42), "900150983cd24fb0d6963f7d28e17f72"},
     };
     for (const auto& c : cases) {
         std::array<unsigned char, 40> out{};
         std::size_t n = 0;
-        ASSERT_EQ(session.ComputeDigest("abc", c.kind, out, n), 0) << c.kind;
-        EXPECT_EQ(Hex(out.data(), n), c.hex) << c.kind;
+        ASSERT_EQ(session.ComputeDigest("abc", c.kind, out, n), 0) << static_cast<int>(c.kind);
+        EXPECT_EQ(Hex(out.data(), n), c.hex) << static_cast<int>(c.kind);
     }
 
     std::size_t n = 7;
-    EXPECT_EQ(session.ComputeDigest("abc", crypto::digest::kSha1, {}, n), -60);
+    EXPECT_EQ(session.ComputeDigest("abc", crypto::DigestKind::kSha1, {}, n), -60);
     // A buffer too small for the digest is refused, never overrun.
     std::array<unsigned char, 16> small{};
-    EXPECT_EQ(session.ComputeDigest("abc", crypto::digest::kSha1, small, n), -60);
+    EXPECT_EQ(session.ComputeDigest("abc", crypto::DigestKind::kSha1, small, n), -60);
     EXPECT_EQ(n, 7u);
     // MD2 is not in the library.
     std::array<unsigned char, 40> out{};
-    EXPECT_EQ(session.ComputeDigest("abc", crypto::digest::kMd2, out, n), -40);
+    EXPECT_EQ(session.ComputeDigest("abc", crypto::DigestKind::kMd2, out, n), -40);
 }
 
 TEST(Base64Test, EncodesStandardAlphabetWithPadding) {
@@ -393,7 +393,7 @@ TEST_F(RequestTest, ShortBufferAndKeysWithoutModulusGive40) {
     std::vector<unsigned char> buffer(4096, 0xAA);
     std::size_t length = needed - 1;
     EXPECT_EQ(session_.CreateRequest(buffer, length, keytest::SharedKey(), subject, attributes,
-                                     crypto::digest::kSha1),
+                                     crypto::DigestKind::kSha1),
               -40);
     EXPECT_EQ(length, needed - 1);
     EXPECT_EQ(buffer, std::vector<unsigned char>(4096, 0xAA));
@@ -402,13 +402,13 @@ TEST_F(RequestTest, ShortBufferAndKeysWithoutModulusGive40) {
     std::vector<unsigned char> small(needed - 1, 0xAA);
     length = 4096;
     EXPECT_EQ(session_.CreateRequest(small, length, keytest::SharedKey(), subject, attributes,
-                                     crypto::digest::kSha1),
+                                     crypto::DigestKind::kSha1),
               -40);
     EXPECT_EQ(small, std::vector<unsigned char>(needed - 1, 0xAA));
 
     length = needed;
     EXPECT_EQ(session_.CreateRequest(buffer, length, keytest::SharedKey(), subject, attributes,
-                                     crypto::digest::kSha1),
+                                     crypto::DigestKind::kSha1),
               0);
     EXPECT_EQ(length, needed);
 
@@ -417,7 +417,7 @@ TEST_F(RequestTest, ShortBufferAndKeysWithoutModulusGive40) {
     for (const crypto::PkeyPtr* key : {&none, &ec}) {
         length = 4096;
         EXPECT_EQ(session_.CreateRequest(buffer, length, *key, subject, attributes,
-                                         crypto::digest::kSha1),
+                                         crypto::DigestKind::kSha1),
                   -40);
     }
 }
@@ -428,22 +428,23 @@ TEST_F(RequestTest, DigestKindChoosesTheSignatureAlgorithm) {
         crypto::DigestKind kind;
         const char* algorithm;
     } cases[] = {
-        {crypto::digest::kMd5, ":md5WithRSAEncryption"},
-        {crypto::digest::kSha1, ":sha1WithRSAEncryption"},
-        {crypto::digest::kRipemd160, ":ripemd160WithRSA"},
-        {0, ":sha1WithRSAEncryption"},  // any other kind is SHA-1
-        {9, ":sha1WithRSAEncryption"},
+        {crypto::DigestKind::kMd5, ":md5WithRSAEncryption"},
+        {crypto::DigestKind::kSha1, ":sha1WithRSAEncryption"},
+        {crypto::DigestKind::kRipemd160, ":ripemd160WithRSA"},
+        {static_cast<crypto::DigestKind>(0), ":sha1WithRSAEncryption"},  // any other: SHA-1
+        {static_cast<crypto::DigestKind>(9), ":sha1WithRSAEncryption"},
     };
     for (const auto& c : cases) {
         ASSERT_EQ(Create({{"ABC010101AB1", "x500UniqueIdentifier"}}, {{code, "challengePassword"}},
                          c.kind),
                   0)
-            << c.kind;
-        EXPECT_NE(Asn1Parse(SaveRequest()).find(c.algorithm), std::string::npos) << c.kind;
+            << static_cast<int>(c.kind);
+        EXPECT_NE(Asn1Parse(SaveRequest()).find(c.algorithm), std::string::npos)
+            << static_cast<int>(c.kind);
     }
     // MD2 is not in the library: the signature cannot be made.
     EXPECT_EQ(Create({{"ABC010101AB1", "x500UniqueIdentifier"}}, {{code, "challengePassword"}},
-                     crypto::digest::kMd2),
+                     crypto::DigestKind::kMd2),
               -43);
 }
 

@@ -97,7 +97,7 @@ class EnvelopeDialogTest : public QObject {
         const crypto::CryptoSession session;
         if (session.CreateRequest(buffer, length, requestKey_, crypto::SubjectRequestRows(subject),
                                   crypto::AttributeRequestRows(subject),
-                                  crypto::digest::kSha1) != crypto::status::kOk) {
+                                  crypto::DigestKind::kSha1) != crypto::status::kOk) {
             return {};
         }
         return std::string(reinterpret_cast<const char*>(buffer.data()), length);

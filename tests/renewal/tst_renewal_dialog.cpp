@@ -296,8 +296,8 @@ class RenewalDialogTest : public QObject {
             crypto::PkeyPtr key;
             QCOMPARE(session.LoadPrivateKey(files_->key, kPassword, key), crypto::status::kOk);
             QCOMPARE(
-                session.WritePrivateKeyFile(files_->key, key, password, crypto::cipher::kDesCbc,
-                                            crypto::keyfile::kPkcs8Der),
+                session.WritePrivateKeyFile(files_->key, key, password, crypto::CipherKind::kDesCbc,
+                                            crypto::KeyFileFormat::kPkcs8Der),
                 crypto::status::kOk);
         }
         auto dialog = Open();

@@ -94,7 +94,7 @@ TEST(FailingAllocations, RequestReportsEachFailureAndKeepsTheKey) {
         std::array<unsigned char, 4096> buffer{};
         std::size_t length = buffer.size();
         return session.CreateRequest(buffer, length, Key(), rows, attributes,
-                                     crypto::digest::kSha1);
+                                     crypto::DigestKind::kSha1);
     };
     ASSERT_EQ(create(), 0);  // first use loads what the library loads once
 
@@ -117,8 +117,8 @@ TEST(FailingAllocations, KeyFileNeverLeftHalfWritten) {
     testsupport::TempDir dir;
     const auto path = dir / "clave.key";
     auto write = [&] {
-        return session.WritePrivateKeyFile(path, Key(), "Clave.2004ok", crypto::cipher::kDesCbc,
-                                           crypto::keyfile::kPkcs8Der);
+        return session.WritePrivateKeyFile(path, Key(), "Clave.2004ok", crypto::CipherKind::kDesCbc,
+                                           crypto::KeyFileFormat::kPkcs8Der);
     };
     ASSERT_EQ(write(), 0);
     const std::string written = testsupport::ReadFileBytes(path);
