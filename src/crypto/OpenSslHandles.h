@@ -2,6 +2,7 @@
 #pragma once
 
 #include <openssl/bio.h>
+#include <openssl/bn.h>
 #include <openssl/evp.h>
 #include <openssl/pkcs7.h>
 #include <openssl/x509.h>
@@ -25,6 +26,18 @@ inline void FreeX509Stack(STACK_OF(X509) * s) {
     sk_X509_pop_free(s, X509_free);
 }
 
+// A stack whose certificates belong to someone else: only the stack goes.
+inline void FreeBorrowedX509Stack(STACK_OF(X509) * s) {
+    sk_X509_free(s);
+}
+// Bytes and texts the library allocated for us (i2d output, BN_bn2dec).
+inline void FreeLibraryBytes(unsigned char* p) {
+    OPENSSL_free(p);
+}
+inline void FreeLibraryText(char* p) {
+    OPENSSL_free(p);
+}
+
 using PkeyPtr = OpenSslPtr<EVP_PKEY, EVP_PKEY_free>;
 using PkeyCtxPtr = OpenSslPtr<EVP_PKEY_CTX, EVP_PKEY_CTX_free>;
 using MdCtxPtr = OpenSslPtr<EVP_MD_CTX, EVP_MD_CTX_free>;
@@ -34,6 +47,11 @@ using X509ReqPtr = OpenSslPtr<X509_REQ, X509_REQ_free>;
 using X509NamePtr = OpenSslPtr<X509_NAME, X509_NAME_free>;
 using X509StackPtr = OpenSslPtr<STACK_OF(X509), FreeX509Stack>;
 using Pkcs7Ptr = OpenSslPtr<PKCS7, PKCS7_free>;
+using BorrowedX509StackPtr = OpenSslPtr<STACK_OF(X509), FreeBorrowedX509Stack>;
+using BignumPtr = OpenSslPtr<BIGNUM, BN_free>;
+using X509StorePtr = OpenSslPtr<X509_STORE, X509_STORE_free>;
+using LibraryBytesPtr = OpenSslPtr<unsigned char, FreeLibraryBytes>;
+using LibraryTextPtr = OpenSslPtr<char, FreeLibraryText>;
 using X509SigPtr = OpenSslPtr<X509_SIG, X509_SIG_free>;
 using PbeParamPtr = OpenSslPtr<PBEPARAM, PBEPARAM_free>;
 using Pbe2ParamPtr = OpenSslPtr<PBE2PARAM, PBE2PARAM_free>;

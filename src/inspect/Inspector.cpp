@@ -148,12 +148,11 @@ void DescribePublicKey(const EVP_PKEY* key, Report& report, int level) {
         report.Add(Mark::kProblem, level, "Clave pública"_w, "no es una clave RSA válida"_w);
         return;
     }
-    char* decimal = BN_bn2dec(exponent);
-    BN_free(exponent);
+    const crypto::BignumPtr held(exponent);
+    const crypto::LibraryTextPtr decimal(BN_bn2dec(held.get()));
     report.Add(Mark::kInfo, level, "Clave pública"_w,
                text::Format("RSA de %d bits, exponente %s"_w,
-                            {EVP_PKEY_get_bits(key), decimal != nullptr ? decimal : "?"}));
-    OPENSSL_free(decimal);
+                            {EVP_PKEY_get_bits(key), decimal ? decimal.get() : "?"}));
 }
 
 // ---- subjects
@@ -430,12 +429,11 @@ bool IsArchive(std::string_view content) {
 // The signature over the content, without judging the signer's chain: the
 // authority checks that; here the content must be what was signed.
 bool SignatureHolds(PKCS7* package) {
-    X509_STORE* store = X509_STORE_new();
+    const crypto::X509StorePtr store(X509_STORE_new());
     BioPtr out(BIO_new(BIO_s_mem()));
-    const bool holds = store != nullptr && out &&
-                       PKCS7_verify(package, nullptr, store, nullptr, out.get(),
+    const bool holds = store && out &&
+                       PKCS7_verify(package, nullptr, store.get(), nullptr, out.get(),
                                     PKCS7_NOVERIFY | PKCS7_BINARY) == 1;
-    X509_STORE_free(store);
     ERR_clear_error();
     return holds;
 }
@@ -461,19 +459,16 @@ std::string SigningTimeText(PKCS7* package) {
 
 // The signer's certificate as DER bytes; empty when the package names none.
 std::string SignerCertificate(PKCS7* package) {
-    STACK_OF(X509)* signers = PKCS7_get0_signers(package, nullptr, 0);
+    const crypto::BorrowedX509StackPtr signers(PKCS7_get0_signers(package, nullptr, 0));
     ERR_clear_error();
-    std::string der;
-    if (signers != nullptr && sk_X509_num(signers) > 0) {
-        unsigned char* out = nullptr;
-        const int length = i2d_X509(sk_X509_value(signers, 0), &out);
-        if (length > 0) {
-            der.assign(Bytes(out, static_cast<std::size_t>(length)));
-        }
-        OPENSSL_free(out);
+    if (!signers || sk_X509_num(signers.get()) < 1) {
+        return {};
     }
-    sk_X509_free(signers);
-    return der;
+    unsigned char* out = nullptr;
+    const int length = i2d_X509(sk_X509_value(signers.get(), 0), &out);
+    const crypto::LibraryBytesPtr der(out);
+    return length > 0 ? std::string(Bytes(der.get(), static_cast<std::size_t>(length)))
+                      : std::string();
 }
 
 std::string_view ArchiveProblem(archive::ReadArchiveResult result) {
@@ -574,10 +569,9 @@ FileType IdentifyBytes(std::string_view bytes) {
         return IsArchive(PackageContent(package.get())) ? FileType::kEnvelope : FileType::kRenewal;
     }
     const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    X509_SIG* encrypted = d2i_X509_SIG(nullptr, &p, static_cast<long>(bytes.size()));
+    const crypto::X509SigPtr encrypted(d2i_X509_SIG(nullptr, &p, static_cast<long>(bytes.size())));
     ERR_clear_error();
-    if (encrypted != nullptr) {
-        X509_SIG_free(encrypted);
+    if (encrypted) {
         return FileType::kPrivateKey;
     }
     return FileType::kUnknown;
