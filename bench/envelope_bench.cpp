@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "BenchSigner.h"
 #include "archive/CompressFiles.h"
 #include "crypto/Algorithms.h"
 #include "crypto/CryptoSession.h"
@@ -33,21 +34,13 @@ struct World {
     std::size_t files = 0;
 
     World() {
-        char pattern[] = "/tmp/varnoke-bench-XXXXXX";
-        dir = mkdtemp(pattern);
+        dir = bench::MakeScratchFolder();
         keyDer = dir / "k.key";
         certificateDer = dir / "c.cer";
         certificatePem = dir / "c.pem";
         archive = dir / "a.pso";
         envelope = dir / "e.sdg";
-        const std::string d = dir.string();
-        Run("openssl genpkey -algorithm RSA -pkeyopt rsa_keygen_bits:1024 -out " + d +
-            "/k.pem 2>/dev/null");
-        Run("openssl req -new -x509 -key " + d + "/k.pem -subj '/CN=JUAN PEREZ' -days 365 -out " +
-            d + "/c.pem");
-        Run("openssl x509 -in " + d + "/c.pem -outform DER -out " + d + "/c.cer");
-        Run("openssl pkcs8 -topk8 -v2 des-cbc -iter 2048 -provider legacy -provider default -in " +
-            d + "/k.pem -outform DER -out " + d + "/k.key -passout pass:" + password);
+        bench::MakeSigner(dir, password);
         MakeRequests();
     }
     ~World() {
@@ -95,13 +88,6 @@ struct World {
             ++files;
         }
     }
-
-    static void Run(const std::string& command) {
-        if (std::system(command.c_str()) != 0) {
-            std::fprintf(stderr, "failed: %s\n", command.c_str());
-            std::abort();
-        }
-    }
 };
 
 World& TheWorld() {
@@ -133,7 +119,7 @@ void BM_ZipAndOpensslCms(benchmark::State& state) {
         "/k.key -keyform DER -passin pass:" + w.password +
         " -provider legacy -provider default -out " + d + "/cli.sdg && rm -f " + d + "/cli.zip";
     for (auto _ : state) {
-        World::Run(command);
+        bench::Run(command);
     }
     state.counters["files"] = static_cast<double>(w.files);
 }

@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 
+#include "BenchSigner.h"
 #include "archive/CompressFiles.h"
 #include "crypto/Algorithms.h"
 #include "crypto/CryptoSession.h"
@@ -26,8 +27,7 @@ struct World {
     const char* password = "Prueba2004";
 
     World() {
-        char pattern[] = "/tmp/varnoke-bench-XXXXXX";
-        dir = mkdtemp(pattern);
+        dir = bench::MakeScratchFolder();
         keyPem = dir / "k.pem";
         keyDer = dir / "k.key";
         certificateDer = dir / "c.cer";
@@ -35,14 +35,7 @@ struct World {
         data = dir / "data.pso";
         out = dir / "out.sdg";
         archive = dir / "a.pso";
-        const std::string d = dir.string();
-        Run("openssl genpkey -algorithm RSA -pkeyopt rsa_keygen_bits:1024 -out " + d +
-            "/k.pem 2>/dev/null");
-        Run("openssl req -new -x509 -key " + d + "/k.pem -subj '/CN=JUAN PEREZ' -days 365 -out " +
-            d + "/c.pem");
-        Run("openssl x509 -in " + d + "/c.pem -outform DER -out " + d + "/c.cer");
-        Run("openssl pkcs8 -topk8 -v2 des-cbc -iter 2048 -provider legacy -provider default -in " +
-            d + "/k.pem -outform DER -out " + d + "/k.key -passout pass:" + password);
+        bench::MakeSigner(dir, password);
         std::mt19937 random(7);
         std::string bytes(1 << 20, '\0');
         for (char& c : bytes) {
@@ -71,12 +64,6 @@ struct World {
         std::error_code error;
         fs::remove_all(dir, error);
     }
-    static void Run(const std::string& command) {
-        if (std::system(command.c_str()) != 0) {
-            std::fprintf(stderr, "failed: %s\n", command.c_str());
-            std::abort();
-        }
-    }
 };
 
 World& TheWorld() {
@@ -104,7 +91,7 @@ void BM_OpensslCmsSign(benchmark::State& state) {
                                 "/k.key -keyform DER -passin pass:" + w.password +
                                 " -provider legacy -provider default -out " + d + "/cli.sdg";
     for (auto _ : state) {
-        World::Run(command);
+        bench::Run(command);
     }
 }
 BENCHMARK(BM_OpensslCmsSign)->Unit(benchmark::kMillisecond);
@@ -124,7 +111,7 @@ void BM_ZipCommand(benchmark::State& state) {
     const std::string command = "rm -f " + w.dir.string() + "/cli.zip && zip -q -j -X " +
                                 w.dir.string() + "/cli.zip" + w.names;
     for (auto _ : state) {
-        World::Run(command);
+        bench::Run(command);
     }
 }
 BENCHMARK(BM_ZipCommand)->Unit(benchmark::kMillisecond);

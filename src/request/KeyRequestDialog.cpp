@@ -12,9 +12,11 @@
 #include <array>
 #include <filesystem>
 #include <optional>
+#include <utility>
 
 #include "crypto/CryptoSession.h"
 #include "crypto/SeedBuffer.h"
+#include "platform/Clock.h"
 #include "request/CurrentFilePaths.h"
 #include "seed/EntropyCollector.h"
 #include "text/Captions.h"
@@ -529,6 +531,38 @@ bool KeyRequestDialog::WriteKeyFile(BusyCursor& cursor, const crypto::PkeyPtr& k
                std::string(
                    "\nPor lo que no se generó el archivo de llave privada (*.key)\n\n ¿Volver a intentar crear el archivo de la llave privada?"_w);
     });
+}
+
+std::string LocalTimeSuffix() {
+    const platform::DateTime now = platform::CurrentClock().LocalNow();
+    std::string suffix = "_";
+    for (const int part : {now.year % 100, now.month, now.day, now.hour, now.minute}) {
+        suffix += static_cast<char>('0' + part / 10 % 10);
+        suffix += static_cast<char>('0' + part % 10);
+    }
+    return suffix;
+}
+
+KeyGenerationOutcome RunKeyGeneration(std::string_view rfc, std::string_view revocationPassword,
+                                      crypto::SubjectData& subject, std::string baseName,
+                                      RequestKind kind, validation::RfcKind rfcKind) {
+    const crypto::CryptoSession session;
+    std::string code;
+    if (session.ComputeRevocationCode(rfc, revocationPassword, code) != crypto::status::kOk) {
+        session.ResetSubjectTable(subject);
+        return KeyGenerationOutcome::kNoRevocationCode;
+    }
+    subject.attributes[crypto::kChallengePasswordRow].value = code;
+    text::Wipe(code);
+
+    int result = QDialog::Rejected;
+    {
+        KeyRequestDialog generation(nullptr, std::move(baseName), kind, rfcKind, subject);
+        result = generation.exec();
+    }
+    session.ResetSubjectTable(subject);
+    return result == QDialog::Accepted ? KeyGenerationOutcome::kGenerated
+                                       : KeyGenerationOutcome::kCancelled;
 }
 
 }  // namespace request

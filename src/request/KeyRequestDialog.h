@@ -35,6 +35,26 @@ enum class RequestKind : int {
 // requests under the name the user types.
 uikit::NamingMode NamingModeFor(RequestKind kind);
 
+// The ending of a proposed base name: "_" and the two-digit year, month, day,
+// hour and minute of the local time.
+std::string LocalTimeSuffix();
+
+// How a hand-off to the key dialog ended.
+enum class KeyGenerationOutcome : int {
+    kNoRevocationCode,  // the revocation code could not be computed
+    kCancelled,         // the key dialog ended without writing both files
+    kGenerated,         // the key dialog wrote the request and the key
+};
+
+// Puts the revocation code of rfc and revocationPassword into subject's
+// challenge password and runs the key dialog on subject. subject's values are
+// emptied again on every outcome, so the code never outlives the call.
+[[nodiscard]] KeyGenerationOutcome RunKeyGeneration(std::string_view rfc,
+                                                    std::string_view revocationPassword,
+                                                    crypto::SubjectData& subject,
+                                                    std::string baseName, RequestKind kind,
+                                                    validation::RfcKind rfcKind);
+
 class KeyRequestDialog : public uikit::Dialog {
     Q_OBJECT
   public:

@@ -6,7 +6,6 @@
 #include <array>
 
 #include "crypto/CryptoSession.h"
-#include "platform/Clock.h"
 #include "renewal/RenewalDialog.h"
 #include "request/CurrentFilePaths.h"
 #include "request/KeyRequestDialog.h"
@@ -51,17 +50,6 @@ class BusyScope {
   private:
     bool& busy_;
 };
-
-// "_" and YYMMDDhhmm of the local time.
-std::string TimeSuffix() {
-    const platform::DateTime now = platform::CurrentClock().LocalNow();
-    std::string suffix = "_";
-    for (const int part : {now.year % 100, now.month, now.day, now.hour, now.minute}) {
-        suffix += static_cast<char>('0' + part / 10 % 10);
-        suffix += static_cast<char>('0' + part % 10);
-    }
-    return suffix;
-}
 
 }  // namespace
 
@@ -550,24 +538,15 @@ bool TaxpayerDataDialog::GenerateFiles(validation::RfcKind kind) {
         crypto::JoinRepresentative(curp_, representativeCurp_);
     subject_.rows[crypto::kEmailAddressRow].value = email_;
 
-    std::string code;
-    if (session.ComputeRevocationCode(rfc_, revocationPassword_, code) != crypto::status::kOk) {
-        session.ResetSubjectTable(subject_);
+    const KeyGenerationOutcome outcome =
+        RunKeyGeneration(rfc_, revocationPassword_, subject_, rfc_ + LocalTimeSuffix(),
+                         RequestKind::kAdvancedSignature, kind);
+    if (outcome == KeyGenerationOutcome::kNoRevocationCode) {
         FieldError("Verifique la contraseña de revocación.\nNo se puede generar el código."_w,
                    kIdRevocationPassword);
         return false;
     }
-    subject_.attributes[crypto::kChallengePasswordRow].value = code;
-    text::Wipe(code);
-
-    int result = QDialog::Rejected;
-    {
-        KeyRequestDialog generation(nullptr, rfc_ + TimeSuffix(), RequestKind::kAdvancedSignature,
-                                    kind, subject_);
-        result = generation.exec();
-    }
-    session.ResetSubjectTable(subject_);
-    if (result != QDialog::Accepted) {
+    if (outcome != KeyGenerationOutcome::kGenerated) {
         // The data stay for another attempt; the RFC is checked again.
         holderRfc_.Distrust();
         representative_.Clear();

@@ -13,7 +13,6 @@
 
 #include "crypto/CryptoServices.h"
 #include "crypto/CryptoSession.h"
-#include "platform/Clock.h"
 #include "request/KeyRequestDialog.h"
 #include "text/Captions.h"
 #include "text/Cp1252.h"
@@ -82,14 +81,7 @@ class TypingLimit : public QValidator {
 
 // "_", two-digit year, month, day, hour and minute of the local time, "S".
 std::string SealSuffix() {
-    const platform::DateTime now = platform::CurrentClock().LocalNow();
-    std::string suffix = "_";
-    for (const int part : {now.year % 100, now.month, now.day, now.hour, now.minute}) {
-        suffix += static_cast<char>('0' + part / 10 % 10);
-        suffix += static_cast<char>('0' + part % 10);
-    }
-    suffix += 'S';
-    return suffix;
+    return request::LocalTimeSuffix() + 'S';
 }
 
 // A path as the file system spells it (the field's own text).
@@ -576,24 +568,14 @@ bool SealRequestDialog::GenerateFiles() {
         holderName_;
     subject_.rows[crypto::kOrganizationalUnitRow].value = unitName_;
 
-    std::string code;
-    if (session.ComputeRevocationCode(rfc_, revocationPassword_, code) != crypto::status::kOk) {
-        session.ResetSubjectTable(subject_);
+    const request::KeyGenerationOutcome outcome = request::RunKeyGeneration(
+        rfc_, revocationPassword_, subject_, baseName, request::RequestKind::kSeal, rfcKind_);
+    if (outcome == request::KeyGenerationOutcome::kNoRevocationCode) {
         FieldError("Verifique la contraseña de revocación.\nNo se puede generar el código."_w,
                    kIdRevocationPassword);
         return false;
     }
-    subject_.attributes[crypto::kChallengePasswordRow].value = code;
-    text::Wipe(code);
-
-    int result = QDialog::Rejected;
-    {
-        request::KeyRequestDialog generation(nullptr, baseName, request::RequestKind::kSeal,
-                                             rfcKind_, subject_);
-        result = generation.exec();
-    }
-    session.ResetSubjectTable(subject_);
-    return result == QDialog::Accepted;
+    return outcome == request::KeyGenerationOutcome::kGenerated;
 }
 
 void SealRequestDialog::AfterGeneration() {
