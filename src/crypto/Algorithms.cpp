@@ -1,40 +1,43 @@
 #include "crypto/Algorithms.h"
 
-#include <openssl/provider.h>
+#include "crypto/OpenSslHandles.h"
 
 namespace crypto {
 namespace {
 
-OSSL_PROVIDER* legacyProvider = nullptr;
-OSSL_PROVIDER* defaultProvider = nullptr;
+// The loaded providers. Never destroyed with the process's statics: the
+// library cleans itself up at exit, and unloading after that would touch
+// freed state, so only ReleaseAlgorithmTables unloads them.
+ProviderPtr& LegacyProvider() {
+    static auto* provider = new ProviderPtr();
+    return *provider;
+}
+ProviderPtr& DefaultProvider() {
+    static auto* provider = new ProviderPtr();
+    return *provider;
+}
 
 }  // namespace
 
 bool RegisterAlgorithmTables() {
     // Loading the legacy provider explicitly stops the default one from being
     // loaded implicitly, so both are loaded here.
-    if (defaultProvider == nullptr) {
-        defaultProvider = OSSL_PROVIDER_load(nullptr, "default");
+    if (!DefaultProvider()) {
+        DefaultProvider().reset(OSSL_PROVIDER_load(nullptr, "default"));
     }
-    if (legacyProvider == nullptr) {
-        legacyProvider = OSSL_PROVIDER_load(nullptr, "legacy");
+    if (!LegacyProvider()) {
+        LegacyProvider().reset(OSSL_PROVIDER_load(nullptr, "legacy"));
     }
     return AlgorithmTablesRegistered();
 }
 
 void ReleaseAlgorithmTables() {
-    if (legacyProvider != nullptr) {
-        OSSL_PROVIDER_unload(legacyProvider);
-        legacyProvider = nullptr;
-    }
-    if (defaultProvider != nullptr) {
-        OSSL_PROVIDER_unload(defaultProvider);
-        defaultProvider = nullptr;
-    }
+    LegacyProvider().reset();
+    DefaultProvider().reset();
 }
 
 bool AlgorithmTablesRegistered() {
-    return legacyProvider != nullptr && defaultProvider != nullptr;
+    return LegacyProvider() && DefaultProvider();
 }
 
 }  // namespace crypto

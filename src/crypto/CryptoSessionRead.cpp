@@ -19,9 +19,6 @@
 namespace crypto {
 namespace {
 
-using AsnStringPtr = OpenSslPtr<ASN1_STRING, ASN1_STRING_free>;
-using Pkcs8InfoPtr = OpenSslPtr<PKCS8_PRIV_KEY_INFO, PKCS8_PRIV_KEY_INFO_free>;
-
 // Key files are small; anything larger is not a key file.
 constexpr std::size_t kMaxKeyFileSize = 1 << 20;
 
@@ -374,7 +371,7 @@ CryptoStatus CryptoSession::LoadPrivateKeyBytes(std::string_view bytes, std::str
         }
         if (encrypted) {
             const std::string_view pass = password.data() != nullptr ? password : "";
-            Pkcs8InfoPtr info(
+            PrivateKeyInfoPtr info(
                 PKCS8_decrypt(encrypted.get(), pass.data(),
                               static_cast<int>(std::min<std::size_t>(
                                   pass.size(), static_cast<std::size_t>(INT32_MAX)))));

@@ -23,14 +23,6 @@
 namespace crypto {
 namespace {
 
-using BignumPtr = OpenSslPtr<BIGNUM, BN_free>;
-using MdPtr = OpenSslPtr<EVP_MD, EVP_MD_free>;
-using CipherPtr = OpenSslPtr<EVP_CIPHER, EVP_CIPHER_free>;
-using NameEntryPtr = OpenSslPtr<X509_NAME_ENTRY, X509_NAME_ENTRY_free>;
-using AlgorithmPtr = OpenSslPtr<X509_ALGOR, X509_ALGOR_free>;
-using PrivateKeyInfoPtr = OpenSslPtr<PKCS8_PRIV_KEY_INFO, PKCS8_PRIV_KEY_INFO_free>;
-using EncryptedKeyPtr = OpenSslPtr<X509_SIG, X509_SIG_free>;
-
 // Key files: PBES2 with PBKDF2 (HMAC-SHA1), 2048 iterations, 8-byte salt.
 constexpr int kKeyFileIterations = 2048;
 constexpr int kKeyFileSaltLength = 8;
@@ -174,9 +166,9 @@ CryptoStatus WritePkcs8Der(EVP_PKEY* key, std::string_view password, std::FILE* 
     if (!scheme) {
         return status::kRsaFileCreate;
     }
-    const EncryptedKeyPtr encrypted(PKCS8_set0_pbe_ex(PasswordBytes(password),
-                                                      static_cast<int>(password.size()), info.get(),
-                                                      scheme.get(), nullptr, nullptr));
+    const X509SigPtr encrypted(PKCS8_set0_pbe_ex(PasswordBytes(password),
+                                                 static_cast<int>(password.size()), info.get(),
+                                                 scheme.get(), nullptr, nullptr));
     if (!encrypted) {
         return status::kRsaFileCreate;
     }

@@ -84,26 +84,20 @@ bool Pbes2Acceptable(const X509_ALGOR* scheme) {
 
 // One block of PEM text as the library reads it.
 struct PemBlock {
-    PemBlock() = default;
-    PemBlock(const PemBlock&) = delete;
-    PemBlock& operator=(const PemBlock&) = delete;
-    PemBlock& operator=(PemBlock&& other) noexcept {
-        std::swap(name, other.name);
-        std::swap(header, other.header);
-        std::swap(data, other.data);
-        std::swap(length, other.length);
-        return *this;
+    bool Read(BIO* bio) {
+        char* readName = nullptr;
+        char* readHeader = nullptr;
+        unsigned char* readData = nullptr;
+        const bool read = PEM_read_bio(bio, &readName, &readHeader, &readData, &length) == 1;
+        name.reset(readName);
+        header.reset(readHeader);
+        data.reset(readData);
+        return read;
     }
-    ~PemBlock() {
-        OPENSSL_free(name);
-        OPENSSL_free(header);
-        OPENSSL_free(data);
-    }
-    bool Read(BIO* bio) { return PEM_read_bio(bio, &name, &header, &data, &length) == 1; }
 
-    char* name = nullptr;
-    char* header = nullptr;
-    unsigned char* data = nullptr;
+    LibraryTextPtr name;
+    LibraryTextPtr header;
+    LibraryBytesPtr data;
     long length = 0;
 };
 
@@ -133,8 +127,8 @@ bool PemDerivationCostAcceptable(std::string_view pem) {
     }
     bool acceptable = true;
     for (PemBlock block; block.Read(bio.get()); block = PemBlock()) {
-        if (std::strcmp(block.name, PEM_STRING_PKCS8) == 0) {
-            const unsigned char* p = block.data;
+        if (std::strcmp(block.name.get(), PEM_STRING_PKCS8) == 0) {
+            const unsigned char* p = block.data.get();
             const X509SigPtr encrypted(d2i_X509_SIG(nullptr, &p, block.length));
             acceptable = acceptable && encrypted && DerivationCostAcceptable(encrypted.get());
         }

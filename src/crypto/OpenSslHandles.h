@@ -5,6 +5,7 @@
 #include <openssl/bn.h>
 #include <openssl/evp.h>
 #include <openssl/pkcs7.h>
+#include <openssl/provider.h>
 #include <openssl/x509.h>
 
 #include <memory>
@@ -30,6 +31,13 @@ inline void FreeX509Stack(STACK_OF(X509) * s) {
 inline void FreeBorrowedX509Stack(STACK_OF(X509) * s) {
     sk_X509_free(s);
 }
+inline void FreeAlgorithmStack(STACK_OF(X509_ALGOR) * s) {
+    sk_X509_ALGOR_pop_free(s, X509_ALGOR_free);
+}
+// Unloading a provider reports a result nobody can act on at that point.
+inline void UnloadProvider(OSSL_PROVIDER* p) {
+    (void)OSSL_PROVIDER_unload(p);
+}
 // Bytes and texts the library allocated for us (i2d output, BN_bn2dec).
 inline void FreeLibraryBytes(unsigned char* p) {
     OPENSSL_free(p);
@@ -49,6 +57,15 @@ using X509StackPtr = OpenSslPtr<STACK_OF(X509), FreeX509Stack>;
 using Pkcs7Ptr = OpenSslPtr<PKCS7, PKCS7_free>;
 using BorrowedX509StackPtr = OpenSslPtr<STACK_OF(X509), FreeBorrowedX509Stack>;
 using BignumPtr = OpenSslPtr<BIGNUM, BN_free>;
+using AsnTimePtr = OpenSslPtr<ASN1_TIME, ASN1_TIME_free>;
+using AsnStringPtr = OpenSslPtr<ASN1_STRING, ASN1_STRING_free>;
+using MdPtr = OpenSslPtr<EVP_MD, EVP_MD_free>;
+using CipherPtr = OpenSslPtr<EVP_CIPHER, EVP_CIPHER_free>;
+using NameEntryPtr = OpenSslPtr<X509_NAME_ENTRY, X509_NAME_ENTRY_free>;
+using AlgorithmPtr = OpenSslPtr<X509_ALGOR, X509_ALGOR_free>;
+using PrivateKeyInfoPtr = OpenSslPtr<PKCS8_PRIV_KEY_INFO, PKCS8_PRIV_KEY_INFO_free>;
+using AlgorithmStackPtr = OpenSslPtr<STACK_OF(X509_ALGOR), FreeAlgorithmStack>;
+using ProviderPtr = OpenSslPtr<OSSL_PROVIDER, UnloadProvider>;
 using X509StorePtr = OpenSslPtr<X509_STORE, X509_STORE_free>;
 using LibraryBytesPtr = OpenSslPtr<unsigned char, FreeLibraryBytes>;
 using LibraryTextPtr = OpenSslPtr<char, FreeLibraryText>;

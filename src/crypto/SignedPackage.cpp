@@ -16,15 +16,8 @@
 namespace crypto {
 namespace {
 
-using AsnTimePtr = OpenSslPtr<ASN1_TIME, ASN1_TIME_free>;
-
 // Certificates are small; anything larger is not a certificate.
 constexpr std::size_t kMaxCertificateFileSize = 1 << 20;
-
-void FreeAlgorithms(STACK_OF(X509_ALGOR) * s) {
-    sk_X509_ALGOR_pop_free(s, X509_ALGOR_free);
-}
-using AlgorithmStackPtr = OpenSslPtr<STACK_OF(X509_ALGOR), FreeAlgorithms>;
 
 // The signing time from the clock, in UTC: UTCTime up to 2049,
 // GeneralizedTime after it.
@@ -172,16 +165,16 @@ CryptoStatus CryptoSession::SignFile(const std::filesystem::path& certificatePat
     if (!package) {
         return status::kValueAssignment;
     }
-    unsigned char* der = nullptr;
-    const int length = i2d_PKCS7(package.get(), &der);
+    unsigned char* out = nullptr;
+    const int length = i2d_PKCS7(package.get(), &out);
+    const LibraryBytesPtr der(out);
     if (length <= 0) {
         ERR_clear_error();
         return status::kPkcsFileCreate;
     }
-    const std::string_view encoded(reinterpret_cast<const char*>(der),
+    const std::string_view encoded(reinterpret_cast<const char*>(der.get()),
                                    static_cast<std::size_t>(length));
     const bool written = platform::WriteFileAtomically(outputPath, encoded);
-    OPENSSL_free(der);
     return written ? status::kOk : status::kPkcsFileCreate;
 }
 

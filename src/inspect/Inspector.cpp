@@ -7,6 +7,8 @@
 #include <openssl/pkcs7.h>
 #include <openssl/x509.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
@@ -21,6 +23,7 @@
 #include "platform/RegularFile.h"
 #include "text/Cp1252.h"
 #include "text/Format.h"
+#include "text/SubjectText.h"
 
 namespace inspect {
 namespace {
@@ -53,28 +56,16 @@ std::string Shown(std::string_view value) {
     return out;
 }
 
-std::string_view TrimBlanks(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) {
-        s.remove_prefix(1);
-    }
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) {
-        s.remove_suffix(1);
-    }
-    return s;
-}
-
-// "principal / representative" as its two parts.
+// "principal / representative" as its two parts, whole.
 struct Pair {
     std::string principal;
     std::string representative;
 };
 Pair SplitPair(std::string_view value) {
-    const std::size_t slash = value.find('/');
-    if (slash == std::string_view::npos) {
-        return {std::string(TrimBlanks(value)), {}};
-    }
-    return {std::string(TrimBlanks(value.substr(0, slash))),
-            std::string(TrimBlanks(value.substr(slash + 1)))};
+    Pair pair;
+    const int room = static_cast<int>(std::min<std::size_t>(value.size() + 1, INT_MAX));
+    text::SplitSlashPair(value, pair.principal, room, &pair.representative, room);
+    return pair;
 }
 
 // The identity a request or certificate carries, for the checks between
