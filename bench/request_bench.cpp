@@ -78,7 +78,10 @@ void BM_OpenSslCommandLine(benchmark::State& state) {
     const crypto::CryptoSession session;
     const ScratchFolder folder;
     std::string code;
-    session.ComputeRevocationCode(kRfc, kPassword, code);
+    if (session.ComputeRevocationCode(kRfc, kPassword, code) != crypto::status::kOk) {
+        state.SkipWithError("revocation code");
+        return;
+    }
     const auto config = folder.path() / "req.cnf";
     {
         std::ofstream out(config);

@@ -23,17 +23,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (session.DecodeCertificate(bytes, &subject, &issuer, &notBefore, &notAfter, &serial, &key,
                                   services.ElementIds()) == crypto::status::kOk) {
         std::string message, principal, representative;
-        services.ReadSubjectElement(subject, crypto::kRfcElement, principal, crypto::kRfcSize,
-                                    &representative, crypto::kRfcSize, crypto::kRfcLimit, message);
-        services.ReadSubjectElement(subject, crypto::kCurpElement, principal, crypto::kCurpSize,
-                                    &representative, crypto::kCurpSize, crypto::kCurpLimit,
-                                    message);
-        services.CheckSubjectElement(crypto::kSubjectKind, subject, crypto::kNameElement,
-                                     crypto::kNameLimit, message);
+        (void)services.ReadSubjectElement(subject, crypto::kRfcElement, principal, crypto::kRfcSize,
+                                          &representative, crypto::kRfcSize, crypto::kRfcLimit,
+                                          message);
+        (void)services.ReadSubjectElement(subject, crypto::kCurpElement, principal,
+                                          crypto::kCurpSize, &representative, crypto::kCurpSize,
+                                          crypto::kCurpLimit, message);
+        (void)services.CheckSubjectElement(crypto::kSubjectKind, subject, crypto::kNameElement,
+                                           crypto::kNameLimit, message);
     }
     // Without identifiers: the names' entries in order.
-    session.DecodeCertificate(bytes, &subject, &issuer, nullptr, nullptr, nullptr, nullptr, {});
+    (void)session.DecodeCertificate(bytes, &subject, &issuer, nullptr, nullptr, nullptr, nullptr,
+                                    {});
     int type = -1;
-    session.DetermineCertificateType(bytes, type);
+    (void)session.DetermineCertificateType(bytes, type);
     return 0;
 }

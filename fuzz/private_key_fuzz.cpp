@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)registered;
     const crypto::CryptoSession session;
     crypto::PkeyPtr key;
-    session.LoadPrivateKeyBytes(std::string_view(reinterpret_cast<const char*>(data), size),
-                                "Prueba2004", key);
+    (void)session.LoadPrivateKeyBytes(std::string_view(reinterpret_cast<const char*>(data), size),
+                                      "Prueba2004", key);
     return 0;
 }

@@ -22,13 +22,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (session.DecodeRequest(bytes, &subject, &attributes, &key, services.ElementIds(),
                               services.AttributeIds()) == crypto::status::kOk) {
         std::string message, rfc;
-        services.ReadSubjectElement(subject, crypto::kRfcElement, rfc, crypto::kRfcSize, nullptr, 0,
-                                    crypto::kRfcLimit, message);
-        services.CheckSubjectElement(crypto::kSubjectKind, subject, crypto::kEmailElement,
-                                     crypto::kEmailLimit, message);
-        services.CheckSubjectElement(crypto::kSubjectKind, subject, crypto::kUnitElement,
-                                     crypto::kNameLimit, message);
+        (void)services.ReadSubjectElement(subject, crypto::kRfcElement, rfc, crypto::kRfcSize,
+                                          nullptr, 0, crypto::kRfcLimit, message);
+        (void)services.CheckSubjectElement(crypto::kSubjectKind, subject, crypto::kEmailElement,
+                                           crypto::kEmailLimit, message);
+        (void)services.CheckSubjectElement(crypto::kSubjectKind, subject, crypto::kUnitElement,
+                                           crypto::kNameLimit, message);
     }
-    session.DecodeRequest(bytes, &subject, &attributes, nullptr, {}, {});
+    (void)session.DecodeRequest(bytes, &subject, &attributes, nullptr, {}, {});
     return 0;
 }

@@ -61,37 +61,39 @@ class CryptoServices {
     // character belongs to the free-text set (characters 0 to limit are
     // examined). Otherwise the reading-error message naming the element.
     // kind is kSubjectKind or kAttributeKind.
-    bool CheckSubjectElement(char kind, const SubjectElements& elements, int index, int limit,
-                             std::string& message) const;
+    [[nodiscard]] bool CheckSubjectElement(char kind, const SubjectElements& elements, int index,
+                                           int limit, std::string& message) const;
 
     // Reads a subject element into its principal part and, when
     // representative is given, the part after " / ". Each part is cut to its
     // size minus one (sizes as for the fixed buffers: kRfcSize, kCurpSize).
-    bool ReadSubjectElement(const SubjectElements& elements, int index, std::string& principal,
-                            int principalSize, std::string* representative, int representativeSize,
-                            int limit, std::string& message) const;
+    [[nodiscard]] bool ReadSubjectElement(const SubjectElements& elements, int index,
+                                          std::string& principal, int principalSize,
+                                          std::string* representative, int representativeSize,
+                                          int limit, std::string& message) const;
 
     // Opens a DER request file, reads its RFC (the taxpayer's part) into
     // rfcOut and checks the element its kind needs: kAdvancedSignatureRequest
     // the e-mail, kSealRequest the unit name.
-    bool ReadRequest(int requestKind, const std::filesystem::path& requestPath, std::string& rfcOut,
-                     std::string& message);
+    [[nodiscard]] bool ReadRequest(int requestKind, const std::filesystem::path& requestPath,
+                                   std::string& rfcOut, std::string& message);
 
     // Opens a certificate (DER or PEM), checks its validity against the
     // clock, its RFC and its profile against expectedType, and, when keyPath
     // is given, loads the key with the password and checks that it belongs
     // to the certificate. subjectOut and issuerOut (optional) receive the
     // names' elements; serialOut the serial number text.
-    bool ReadCertificate(int expectedType, const std::filesystem::path& certificatePath,
-                         SubjectElements* subjectOut, SubjectElements* issuerOut,
-                         const std::optional<std::filesystem::path>& keyPath,
-                         std::optional<std::string_view> password, std::string& serialOut,
-                         std::string& message);
+    [[nodiscard]] bool ReadCertificate(int expectedType,
+                                       const std::filesystem::path& certificatePath,
+                                       SubjectElements* subjectOut, SubjectElements* issuerOut,
+                                       const std::optional<std::filesystem::path>& keyPath,
+                                       std::optional<std::string_view> password,
+                                       std::string& serialOut, std::string& message);
 
     // True when the volume of the folder of `path` has at least bytesNeeded
     // bytes available to the user.
-    bool CheckFreeSpace(const std::filesystem::path& path, std::int32_t bytesNeeded,
-                        std::string& messageOut) const;
+    [[nodiscard]] bool CheckFreeSpace(const std::filesystem::path& path, std::int32_t bytesNeeded,
+                                      std::string& messageOut) const;
 
   private:
     std::array<int, kSubjectElementCount> elementIds_{};

@@ -84,7 +84,8 @@ class FieldValidator {
 
     // Trims blanks (space, tab, line feed, vertical tab, form feed, carriage
     // return) at both ends of value in place; fails when nothing is left.
-    bool RequiredField(std::string_view fieldName, std::string& value, std::string& message) const;
+    [[nodiscard]] bool RequiredField(std::string_view fieldName, std::string& value,
+                                     std::string& message) const;
 
     // First index in [firstPosition - 1, endIndex) whose character is not of
     // class `expected`, or -1 when all are (also for an empty range). The
@@ -93,8 +94,8 @@ class FieldValidator {
                                  CharClass expected);
 
     // Fails when value has fewer than `minimum` characters.
-    bool MinimumLength(std::string_view fieldName, std::string_view value, int minimum,
-                       std::string& message) const;
+    [[nodiscard]] bool MinimumLength(std::string_view fieldName, std::string_view value,
+                                     int minimum, std::string& message) const;
 
     // Writes into target the message that names the character at `index`
     // (0-based) of text and its 1-based position. Never fails; an index
@@ -105,14 +106,14 @@ class FieldValidator {
     // A value and its confirmation must both have text and be byte-for-byte
     // equal. On failure `which` tells the field that gets the focus (1 or 2);
     // on success it is left as it was.
-    bool ConfirmMatch(std::string_view fieldName1, std::string_view value1,
-                      std::string_view fieldName2, std::string_view value2, int& which,
-                      std::string& message) const;
+    [[nodiscard]] bool ConfirmMatch(std::string_view fieldName1, std::string_view value1,
+                                    std::string_view fieldName2, std::string_view value2,
+                                    int& which, std::string& message) const;
 
     // The value needs at least one ASCII letter and one digit; any other
     // character is allowed and not counted.
-    bool LettersAndDigits(std::string_view fieldName, std::string_view value,
-                          std::string& message) const;
+    [[nodiscard]] bool LettersAndDigits(std::string_view fieldName, std::string_view value,
+                                        std::string& message) const;
 
     // ---- RFC
 
@@ -134,8 +135,8 @@ class FieldValidator {
 
     // Structural check of an 18-character CURP (blanks around it are
     // ignored; the caller's text is not changed).
-    bool ValidateCurp(std::string_view fieldName, std::string_view curp,
-                      std::string& message) const;
+    [[nodiscard]] bool ValidateCurp(std::string_view fieldName, std::string_view curp,
+                                    std::string& message) const;
 
     // True when the two characters form one of the 33 entity codes.
     static bool IsEntityCode(char first, char second);
@@ -143,8 +144,8 @@ class FieldValidator {
     // ---- e-mail
 
     // Checks the shape user@example.com in one pass over the characters.
-    bool ValidateEmail(std::string_view fieldName, std::string_view email,
-                       std::string& message) const;
+    [[nodiscard]] bool ValidateEmail(std::string_view fieldName, std::string_view email,
+                                     std::string& message) const;
 
   private:
     bool CheckRfcFormat(CenturyQuestion& owner, std::string_view rfc, int letters,
