@@ -154,12 +154,7 @@ void KeyRequestDialog::CreateControls() {
     CreateButtons(units);
     FitToTexts(units, frame);
 
-    QSize size = units.Size(348, 196);
-    for (const QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        size = size.expandedTo(
-            QSize(child->geometry().right() + units.X(7), child->geometry().bottom() + 1));
-    }
-    setFixedSize(size);
+    uikit::FixSizeAroundChildren(*this, units, 348, 196);
 }
 
 // The frame, the advice and the two password fields.

@@ -116,12 +116,7 @@ void TaxpayerDataDialog::CreateControls() {
     // Renewal stays off unless the program was started with it on.
     EnableControl(kIdRenewalRequested, uikit::RenewalEnabled());
 
-    QSize size = units.Size(357, 193);
-    for (const QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        size = size.expandedTo(
-            QSize(child->geometry().right() + units.X(7), child->geometry().bottom() + 1));
-    }
-    setFixedSize(size);
+    uikit::FixSizeAroundChildren(*this, units, 357, 193);
 }
 
 // RFC, CURP, e-mail and the incapacity box.

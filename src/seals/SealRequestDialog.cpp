@@ -222,12 +222,7 @@ void SealRequestDialog::CreateControls() {
         }
     }
 
-    QSize size = units.Size(362, 236);
-    for (const QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        size = size.expandedTo(
-            QSize(child->geometry().right() + units.X(7), child->geometry().bottom() + 1));
-    }
-    setFixedSize(size);
+    uikit::FixSizeAroundChildren(*this, units, 362, 236);
 }
 
 bool SealRequestDialog::AskYesNo(std::string_view caption, std::string_view question) {

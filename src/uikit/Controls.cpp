@@ -168,4 +168,14 @@ void DialogUnits::Place(QWidget* control, int x, int y, int width, int height) c
     control->setGeometry(r);
 }
 
+void FixSizeAroundChildren(QWidget& dialog, const DialogUnits& units, int minimumWidth,
+                           int minimumHeight) {
+    QSize size = units.Size(minimumWidth, minimumHeight);
+    for (const QWidget* child : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        size = size.expandedTo(
+            QSize(child->geometry().right() + units.X(7), child->geometry().bottom() + 1));
+    }
+    dialog.setFixedSize(size);
+}
+
 }  // namespace uikit

@@ -71,4 +71,9 @@ class DialogUnits {
     int baseY_;
 };
 
+// Fixes the dialog's size: at least minimum (dialog units), and large enough
+// for every direct child with a right margin of 7 units.
+void FixSizeAroundChildren(QWidget& dialog, const DialogUnits& units, int minimumWidth,
+                           int minimumHeight);
+
 }  // namespace uikit
