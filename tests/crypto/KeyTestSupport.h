@@ -75,7 +75,8 @@ inline std::set<std::string> FolderNames(const std::filesystem::path& folder) {
 // A primitive item of "openssl asn1parse" output: its type and value.
 struct Item {
     std::string type;
-    std::string value;
+    std::string value;   // as printed: a hex dump, or the text when every byte is printable
+    std::size_t length;  // content octets, from the "l=" field
 };
 
 inline std::vector<Item> ParseItems(const std::string& output) {
@@ -87,11 +88,14 @@ inline std::vector<Item> ParseItems(const std::string& output) {
         if (at == std::string::npos) {
             continue;
         }
+        const auto lengthAt = line.find(" l=");
+        const std::size_t length =
+            lengthAt == std::string::npos ? 0 : std::stoul(line.substr(lengthAt + 3));
         const std::string rest = line.substr(at + 6);
         const auto colon = rest.find(':');
         std::string type = rest.substr(0, colon);
         type.erase(type.find_last_not_of(' ') + 1);
-        items.push_back({type, colon == std::string::npos ? "" : rest.substr(colon + 1)});
+        items.push_back({type, colon == std::string::npos ? "" : rest.substr(colon + 1), length});
     }
     return items;
 }

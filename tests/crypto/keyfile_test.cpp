@@ -89,12 +89,14 @@ TEST_F(KeyFileTest, Pkcs8UsesPbes2Sha1Des2048IterationsAndIsPrivate) {
     EXPECT_EQ(items[0].value, "PBES2");
     EXPECT_EQ(items[1].value, "PBKDF2");
     EXPECT_EQ(items[2].type.rfind("OCTET STRING", 0), 0u);
-    EXPECT_EQ(items[2].value.size(), 16u);  // 8 bytes
+    // Random bytes that happen to be printable are shown as text, not hex:
+    // the length field tells the size either way.
+    EXPECT_EQ(items[2].length, 8u);
     EXPECT_EQ(items[3].type, "INTEGER");
     EXPECT_EQ(items[3].value, "0800");  // 2048
     EXPECT_EQ(items[4].value, "des-cbc");
     EXPECT_EQ(items[5].type.rfind("OCTET STRING", 0), 0u);
-    EXPECT_EQ(items[5].value.size(), 16u);  // 8-byte IV
+    EXPECT_EQ(items[5].length, 8u);  // the IV
     EXPECT_EQ(items[6].type.rfind("OCTET STRING", 0), 0u);
 
     // Two files of the same key get fresh salts and IVs.
