@@ -49,7 +49,9 @@ struct World {
     }
 
     void MakeRequests() {
-        crypto::RegisterAlgorithmTables();
+        if (!crypto::RegisterAlgorithmTables()) {
+            std::abort();
+        }
         const crypto::CryptoSession session;
         crypto::PkeyPtr key;
         if (session.GenerateKeyPair(1024, key) != 0) {

@@ -73,7 +73,10 @@ World& TheWorld() {
 
 void BM_SignFile(benchmark::State& state) {
     World& w = TheWorld();
-    crypto::RegisterAlgorithmTables();
+    if (!crypto::RegisterAlgorithmTables()) {
+        state.SkipWithError("the algorithm tables cannot be loaded");
+        return;
+    }
     const crypto::CryptoSession session;
     for (auto _ : state) {
         if (session.SignFile(w.certificateDer, w.keyDer, w.password, w.data, w.out) != 0) {

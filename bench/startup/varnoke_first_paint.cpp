@@ -18,7 +18,7 @@ int main(int argc, char* argv[]) {
     QApplication framework(argc, argv);
     app::PrepareApplication();
     app::ConstructProcessObjects();
-    crypto::RegisterAlgorithmTables();
+    (void)crypto::RegisterAlgorithmTables();
     fonts.Wait();
     app::MainDialog window;
     FirstPaintWatch watch;

@@ -82,7 +82,9 @@ void ConstructProcessObjects() {
 
 int Application::Run() {
     uikit::InstallHelpKey();
-    crypto::RegisterAlgorithmTables();
+    // Should they fail to load, each operation that needs them reports its
+    // own failure when the user asks for it.
+    (void)crypto::RegisterAlgorithmTables();
     fonts_.Wait();
     {
         MainDialog mainWindow;

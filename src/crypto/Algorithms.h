@@ -7,7 +7,7 @@
 namespace crypto {
 
 // Loads the providers; true when both are available. Safe to call again.
-bool RegisterAlgorithmTables();
+[[nodiscard]] bool RegisterAlgorithmTables();
 
 // Unloads what RegisterAlgorithmTables loaded.
 void ReleaseAlgorithmTables();

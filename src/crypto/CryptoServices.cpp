@@ -208,7 +208,8 @@ bool CryptoServices::ReadSubjectElement(const SubjectElements& elements, int ind
         return false;
     }
     std::string copy;
-    text::CopyAllowedPrefix(ElementValue(elements, index), copy, limit);
+    // Known to copy at least one character: the check above passed.
+    (void)text::CopyAllowedPrefix(ElementValue(elements, index), copy, limit);
     if (copy.size() > kScratchLength) {
         copy.resize(kScratchLength);
     }

@@ -357,8 +357,9 @@ CryptoStatus CryptoSession::LoadPrivateKeyBytes(std::string_view bytes, std::str
     }
     // The program's key files are encrypted with DES-CBC, which needs the
     // algorithm tables.
+    // Without them the key simply does not open, which is reported below.
     if (!AlgorithmTablesRegistered()) {
-        RegisterAlgorithmTables();
+        (void)RegisterAlgorithmTables();
     }
     PkeyPtr key;
     const auto first = static_cast<unsigned char>(bytes[0]);

@@ -35,8 +35,9 @@ int base64Error = 0;
 // The library's tables are registered once; operations that need them make
 // sure of it, and none releases them.
 void EnsureAlgorithmTables() {
+    // Without them writing the key file fails, and says so.
     if (!AlgorithmTablesRegistered()) {
-        RegisterAlgorithmTables();
+        (void)RegisterAlgorithmTables();
     }
 }
 

@@ -39,7 +39,7 @@ class AtomicFile {
     std::FILE* Stream() const { return stream_; }
 
     // Appends bytes; false once any write failed.
-    bool Write(std::string_view bytes);
+    [[nodiscard]] bool Write(std::string_view bytes);
 
     // Flushes, syncs and renames the temporary file over the target, then
     // syncs the folder. False (and the temporary file removed) when any step

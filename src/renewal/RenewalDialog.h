@@ -49,14 +49,14 @@ class RenewalDialog : public uikit::Dialog {
     void OnChooseRenewalPath();
     void OnGenerate();
     // Generar's checks in order; false after showing the first failure.
-    bool InputsPass();
+    [[nodiscard]] bool InputsPass();
     // The certificate just chosen: in force, advanced signature, and made
     // out to the request's RFC. Shows the reason when not.
-    bool CertificateAccepted();
+    [[nodiscard]] bool CertificateAccepted();
     // The key opens with the password and belongs to the certificate, which
     // is in force and of the advanced-signature kind; the reason in the
     // message area when not.
-    bool KeyOpensWithCertificate();
+    [[nodiscard]] bool KeyOpensWithCertificate();
 
     std::string requestRfc_;
     std::string requestPath_;

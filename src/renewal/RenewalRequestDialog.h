@@ -41,10 +41,10 @@ class RenewalRequestDialog : public uikit::Dialog {
     void OnGenerate();
     // Every field has text and the password only characters it can be used
     // with; the first failure is reported.
-    bool FieldsFilled();
+    [[nodiscard]] bool FieldsFilled();
     // The request, the certificate with its key and password, and the RFC
     // rule; the first failure is reported.
-    bool ContentsPass();
+    [[nodiscard]] bool ContentsPass();
 
     // Bound to the controls.
     std::string certificatePath_;

@@ -86,7 +86,7 @@ class TaxpayerDataDialog : public uikit::Dialog, public validation::CenturyQuest
 
     // Field-leave checks act only when the focus went to another of the data
     // controls or to "Continuar", and never while another check runs.
-    bool LeaveCheckApplies(const uikit::FocusTarget& to, int leftId) const;
+    [[nodiscard]] bool LeaveCheckApplies(const uikit::FocusTarget& to, int leftId) const;
     [[nodiscard]] bool RequireText(std::string_view fieldName, std::string& value, int controlId);
 
     void OnRfcEnter();

@@ -30,7 +30,8 @@ constexpr std::string_view TrimBlanks(std::string_view s) {
 // Absent or empty source: false, destination untouched. Otherwise
 // destination receives the copy and the result tells whether it has at
 // least one character.
-bool CopyAllowedPrefix(std::optional<std::string_view> source, std::string& destination, int limit);
+[[nodiscard]] bool CopyAllowedPrefix(std::optional<std::string_view> source,
+                                     std::string& destination, int limit);
 
 // destination = text cut to size - 1 characters (empty when size < 2).
 void CopyTruncated(std::string_view text, std::string& destination, int size);

@@ -148,10 +148,10 @@ class FieldValidator {
                                      std::string& message) const;
 
   private:
-    bool CheckRfcFormat(CenturyQuestion& owner, std::string_view rfc, int letters,
-                        std::string_view fieldName, bool& minor, RfcRole role);
-    bool CheckHomoclave(std::string_view rfc, int letters, std::string_view fieldName,
-                        std::string& message) const;
+    [[nodiscard]] bool CheckRfcFormat(CenturyQuestion& owner, std::string_view rfc, int letters,
+                                      std::string_view fieldName, bool& minor, RfcRole role);
+    [[nodiscard]] bool CheckHomoclave(std::string_view rfc, int letters, std::string_view fieldName,
+                                      std::string& message) const;
 
     // Where CheckRfcFormat composes its message; wiped at both ends of life.
     std::string scratch_;

@@ -45,7 +45,7 @@ class VerifyDialog : public uikit::Dialog {
     void OnVerify();
     // The typed password as Windows-1252 bytes; false (with the message and
     // the focus on the field) when it has characters Windows-1252 lacks.
-    bool ReadPassword(int controlId, std::string_view fieldName, std::string& out);
+    [[nodiscard]] bool ReadPassword(int controlId, std::string_view fieldName, std::string& out);
     void ShowReport(const inspect::Report& report);
 
     std::string path_;

@@ -70,7 +70,7 @@ std::string PemOf(const std::string& der) {
 
 class KeyDerivationCostTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() { crypto::RegisterAlgorithmTables(); }
+    static void SetUpTestSuite() { ASSERT_TRUE(crypto::RegisterAlgorithmTables()); }
 
     std::string Generate(const std::string& config) {
         const auto conf = dir_ / "key.conf";

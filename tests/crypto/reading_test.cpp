@@ -54,7 +54,7 @@ struct Outcome {
 
 class ReadingTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() { crypto::RegisterAlgorithmTables(); }
+    static void SetUpTestSuite() { ASSERT_TRUE(crypto::RegisterAlgorithmTables()); }
 
     const TestPki& pki_ = TestPki::Shared();
     testsupport::TempDir dir_;

@@ -39,7 +39,7 @@ std::size_t Count(const std::string& haystack, const std::string& needle) {
 
 class SignedPackageTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() { crypto::RegisterAlgorithmTables(); }
+    static void SetUpTestSuite() { ASSERT_TRUE(crypto::RegisterAlgorithmTables()); }
 
     void SetUp() override {
         WriteFileBytes(certificate_, pki_.AdvancedSignatureCertificate());

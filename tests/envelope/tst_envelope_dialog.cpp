@@ -219,7 +219,7 @@ class EnvelopeDialogTest : public QObject {
 
   private slots:
     void initTestCase() {
-        crypto::RegisterAlgorithmTables();
+        QVERIFY(crypto::RegisterAlgorithmTables());
         (void)testsupport::TestPki::Shared();
         const crypto::CryptoSession session;
         QCOMPARE(session.GenerateKeyPair(1024, requestKey_), crypto::status::kOk);

@@ -41,7 +41,7 @@ TEST(AtomicFile, FailureKeepsEarlierFileAndLeavesNothingBehind) {
     {
         platform::AtomicFile file(target);
         ASSERT_TRUE(file.IsOpen());
-        file.Write("partial");
+        EXPECT_TRUE(file.Write("partial"));
         // Dropped without Commit: as after a failure half-way.
     }
     EXPECT_EQ(ReadFileBytes(target), "earlier");

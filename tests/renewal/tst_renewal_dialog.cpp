@@ -71,7 +71,7 @@ class RenewalDialogTest : public QObject {
     std::string LastText() const { return boxes_->shown.empty() ? "" : boxes_->shown.back().text; }
 
   private slots:
-    void initTestCase() { crypto::RegisterAlgorithmTables(); }
+    void initTestCase() { QVERIFY(crypto::RegisterAlgorithmTables()); }
 
     void init() {
         files_ = std::make_unique<Files>();

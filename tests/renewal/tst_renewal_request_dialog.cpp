@@ -76,7 +76,7 @@ class RenewalRequestDialogTest : public QObject {
     }
 
   private slots:
-    void initTestCase() { crypto::RegisterAlgorithmTables(); }
+    void initTestCase() { QVERIFY(crypto::RegisterAlgorithmTables()); }
 
     void init() {
         files_ = std::make_unique<Files>();

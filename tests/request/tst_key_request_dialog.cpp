@@ -75,7 +75,7 @@ class KeyRequestDialogTest : public QObject {
 
   private slots:
     void initTestCase() {
-        crypto::RegisterAlgorithmTables();
+        QVERIFY(crypto::RegisterAlgorithmTables());
         crypto::CryptoSession session;
         session.ResetSubjectTable(subject_);
         subject_.rows[crypto::kUniqueIdentifierRow].value = "GODE561231GR8";

@@ -124,7 +124,7 @@ class TaxpayerDataDialogTest : public QObject {
     }
 
   private slots:
-    void initTestCase() { crypto::RegisterAlgorithmTables(); }
+    void initTestCase() { QVERIFY(crypto::RegisterAlgorithmTables()); }
 
     void init() {
         unexpectedBoxes_ = std::make_unique<FakeMessageBoxes>();

@@ -247,7 +247,7 @@ class SealRequestDialogTest : public QObject {
 
   private slots:
     void initTestCase() {
-        crypto::RegisterAlgorithmTables();
+        QVERIFY(crypto::RegisterAlgorithmTables());
         certificates_ = std::make_unique<testsupport::TempDir>();
         person_ = Certificate("person.cer",
                               Subject(kPerson, kPersonCurp, Cp("ENRIQUE GÓMEZ DELGADO"), {}, {}));
